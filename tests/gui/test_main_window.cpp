@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QImage>
+
+#include "gui/uMain.h"
+
+namespace {
+int argc = 1;
+char arg0[] = "zendrik_gui_tests";
+char* argv[] = {arg0, nullptr};
+} // namespace
+
+int main(int count, char** args) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&count, args);
+  return RUN_ALL_TESTS();
+}
+
+TEST(MainWindow, CaptionAndMenus) {
+  TfMain window;
+  window.show();
+  EXPECT_EQ(window.windowTitle(), "Zendrik");
+  QStringList titles;
+  for (QAction* action : window.menuBar()->actions()) titles << action->text().remove('&');
+  EXPECT_EQ(titles, (QStringList{"File", "Tournament", "View", "Options", "Window", "Help"}));
+  ASSERT_NE(window.findChild<QAction*>("Exit1"), nullptr);
+  EXPECT_EQ(window.File1->actions().size(), 1);
+  EXPECT_TRUE(window.Tournament1->actions().isEmpty());
+}
+
+TEST(MainWindow, PaintsTheTournamentName) {
+  TfMain window;
+  window.resize(400, 300);
+  window.SetTournamentName("Spring Open");
+  QImage withName(window.size(), QImage::Format_ARGB32);
+  window.render(&withName);
+  window.SetTournamentName("");
+  QImage plain(window.size(), QImage::Format_ARGB32);
+  window.render(&plain);
+  EXPECT_NE(withName, plain);
+}
+
+TEST(MainWindow, ExitOptionEndsTheProgram) {
+  EXPECT_EQ(std::system("QT_QPA_PLATFORM=offscreen " ZENDRIK_APP_PATH " -Exit"), 0);
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "platform/uClock.h"
+#include "platform/uMessagePresenter.h"
+#include "platform/uTimers.h"
+#include "storage/uMsg.h"
+
+TEST(MessagePresenter, ScriptedAnswersAndReadBack) {
+  THeadlessMessagePresenter presenter;
+  TScopedMessagePresenter scope(presenter);
+  presenter.AnswerCaption("&No");
+  EXPECT_EQ(Confirmation("Delete file %1?", mbYesNo), mbNo);
+  EXPECT_EQ(Confirmation("Again?", mbYesNoCancel), mbCancel); // no answer left: closed
+  Warning("Cannot open %1.", {"a.tin"});
+  ASSERT_EQ(presenter.Shown.size(), 3u);
+  EXPECT_EQ(presenter.Shown[0].Buttons, (std::vector<std::string>{"&Yes", "&No"}));
+  EXPECT_EQ(presenter.Shown[2].Title, "Warning");
+  EXPECT_EQ(presenter.Shown[2].Text, "Cannot open 'a.tin'.");
+}
+
+TEST(Clock, FakeClockAdvances) {
+  TFakeClock fake;
+  fake.NowValue = 45000.5;
+  SetClock(&fake);
+  Clock().TickCount();
+  fake.Advance(43'200'000);
+  EXPECT_EQ(Clock().TickCount(), 43'200'000u);
+  EXPECT_DOUBLE_EQ(Clock().Now(), 45001.0);
+  SetClock(nullptr);
+  EXPECT_GT(Clock().Now(), 45000.0); // the real clock is after 2023
+}
+
+TEST(Timers, ManualServiceFiresPerIntervalUntilStopped) {
+  TManualTimerService timers;
+  int ticks = 0;
+  auto handle = timers.StartTimer(60'000, [&] { ++ticks; });
+  timers.Advance(59'999);
+  EXPECT_EQ(ticks, 0);
+  timers.Advance(120'001);
+  EXPECT_EQ(ticks, 3);
+  handle.reset();
+  timers.Advance(60'000);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(timers.ActiveCount(), 0u);
+}
