@@ -3,12 +3,21 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
 
 #include "gui/uMain.h"
 #include "gui/uQtMessagePresenter.h"
 
 int main(int argc, char* argv[]) {
+  const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  if (noDisplay) {
+    std::fprintf(stderr, "Zendrik needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are empty).\n"
+                         "Run it on a desktop, under a virtual display (xvfb-run -a zendrik), or without any window\n"
+                         "with QT_QPA_PLATFORM=offscreen.\n");
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zendrik");
 
