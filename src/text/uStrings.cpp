@@ -16,6 +16,10 @@ std::size_t StartIndex(std::string_view text, std::size_t pos) {
   return std::min(pos - 1, text.size());
 }
 
+// The position after a field that ran to the end: one past "the end", or one further on each call
+// that starts there already.
+std::size_t PastEnd(std::string_view text, std::size_t pos) { return std::max(pos, text.size() + 1) + 1; }
+
 bool IsTrimmed(char c) {
   return c == '\0' || c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ';
 }
@@ -57,7 +61,7 @@ std::string ReadToChar(std::string_view text, std::size_t& pos, char delimiter) 
   const std::size_t start = StartIndex(text, pos);
   const std::size_t found = text.find(delimiter, start);
   if (found == std::string_view::npos) {
-    pos = text.size() + 2;
+    pos = PastEnd(text, pos);
     return std::string(text.substr(start));
   }
   pos = found + 2;
@@ -68,7 +72,7 @@ std::string ReadToNewLine(std::string_view text, std::size_t& pos) {
   const std::size_t start = StartIndex(text, pos);
   const std::size_t found = text.find_first_of("\r\n", start);
   if (found == std::string_view::npos) {
-    pos = text.size() + 2;
+    pos = PastEnd(text, pos);
     return std::string(text.substr(start));
   }
   std::size_t next = found + 1;
@@ -81,7 +85,7 @@ std::string ReadToCharSet(std::string_view text, std::size_t& pos, std::string_v
   const std::size_t start = StartIndex(text, pos);
   const std::size_t found = delimiters.empty() ? std::string_view::npos : text.find_first_of(delimiters, start);
   if (found == std::string_view::npos) {
-    pos = text.size() + 2;
+    pos = PastEnd(text, pos);
     return std::string(text.substr(start));
   }
   pos = found + 2;
