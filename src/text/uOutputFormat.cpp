@@ -43,6 +43,13 @@ std::uint64_t Magnitude(std::int64_t value) {
 // Digits of a magnitude, most significant first, into the end of buf; returns the first digit.
 char* WriteDigits(std::uint64_t magnitude, unsigned base, char* end) {
   char* p = end;
+  if (base == 10) { // a constant divisor is a multiplication
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    return p;
+  }
   do {
     *--p = DigitAlphabet[magnitude % base];
     magnitude /= base;
@@ -70,23 +77,32 @@ TFormParams FormParams(TOutputForm form) {
   }
 }
 
-// Builds a text from its end towards its start.
+// Builds a text from its end towards its start, on the stack unless it is unusually long.
 class TBackwardText {
 public:
-  explicit TBackwardText(std::size_t capacity) : Buffer(capacity, '\0'), Start(capacity) {}
-  void Put(char c) { Buffer[--Start] = c; }
+  explicit TBackwardText(std::size_t capacity) {
+    if (capacity > sizeof Local) {
+      Heap.resize(capacity);
+      End = Heap.data() + capacity;
+    } else {
+      End = Local + sizeof Local;
+    }
+    Start = End;
+  }
+  TBackwardText(const TBackwardText&) = delete;
+  TBackwardText& operator=(const TBackwardText&) = delete;
+  void Put(char c) { *--Start = c; }
   void Put(std::string_view s) {
     Start -= s.size();
-    std::copy(s.begin(), s.end(), Buffer.begin() + static_cast<std::ptrdiff_t>(Start));
+    std::copy(s.begin(), s.end(), Start);
   }
-  std::string Take() && {
-    Buffer.erase(0, Start);
-    return std::move(Buffer);
-  }
+  std::string Take() const { return std::string(Start, static_cast<std::size_t>(End - Start)); }
 
 private:
-  std::string Buffer;
-  std::size_t Start;
+  char Local[160];
+  std::string Heap;
+  char* Start;
+  char* End;
 };
 
 std::string PlainDecimal(std::int64_t value) {
@@ -224,7 +240,7 @@ void ReadNumberItems(const std::string& localeName, TLocaleFormats& formats) {
   formats.DecimalSeparator = ToUtf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
   formats.ThousandSeparator = ToUtf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
   formats.NegativeSign = ToUtf8(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
-  formats.ListSeparator = formats.DecimalSeparator == "," ? ";" : ",";
+  formats.ListSeparator.assign(1, formats.DecimalSeparator == "," ? ';' : ',');
 
   status = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> numberFormat(icu::NumberFormat::createInstance(locale, status));
@@ -364,25 +380,12 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
       text.Put(params.GroupSeparator);
     }
   }
-  std::string result = std::move(text).Take();
+  std::string result = text.Take();
   if (value < 0) ApplyNegativeSign(result, form);
   return result;
 }
 
 std::string NumberToText(std::int64_t value, TOutputForm form) { return NumberToText(value, 0, form); }
-
-std::string NumberToText(std::int32_t value, std::int32_t decimals, TOutputForm form) {
-  return NumberToText(static_cast<std::int64_t>(value), decimals, form);
-}
-
-std::string NumberToText(std::int32_t value, TOutputForm form) {
-  if (form == ofFile && NumericBase == 10) {
-    char buf[12];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-  }
-  return NumberToText(static_cast<std::int64_t>(value), 0, form);
-}
 
 std::string RealToText(long double value, TOutputForm form) {
   if (!std::isfinite(value)) return std::string(OutOf64BitRange);
@@ -470,7 +473,7 @@ std::string MaskNumber(std::string_view mask, std::int64_t value) {
       break;
     }
   }
-  return std::move(text).Take();
+  return text.Take();
 }
 
 std::string ByteSizeText(std::int64_t bytes, TOutputForm form) {

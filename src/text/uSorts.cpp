@@ -68,31 +68,38 @@ template <typename TKey> void StableMergeSort(std::int32_t* index, TKey* keys, s
   MergeSort(index, keys, 0, count, tempIndex.data(), tempKeys.data());
 }
 
-// Least significant digit first radix sort of 32-bit keys (made unsigned by toUnsigned): three
-// counting passes of 11 bits, each stable, so the whole sort is stable.
+struct TRadixItem {
+  std::uint32_t Key;
+  std::int32_t Index;
+};
+
+// Scratch space of the radix sort, kept between calls up to this many elements: fresh pages for
+// every sort of a large table cost more than the sort itself.
+constexpr std::size_t KeepScratchUpTo = 262'144;
+thread_local std::vector<TRadixItem> RadixScratch;
+
+// Least significant digit first radix sort of 32-bit keys (made unsigned by toUnsigned, a map that
+// is its own inverse): three counting passes of 11 bits, each stable, so the whole sort is stable.
 template <typename TKey, typename TToUnsigned>
 void RadixSort(std::int32_t* index, TKey* keys, std::int32_t count, TToUnsigned toUnsigned) {
-  struct TItem {
-    std::uint32_t Key;
-    std::int32_t Index;
-  };
   constexpr int Bits = 11;
   constexpr std::uint32_t Buckets = 1u << Bits;
   const auto n = static_cast<std::size_t>(count);
-  std::vector<TItem> a(n);
-  std::vector<TItem> b(n);
-  std::vector<std::uint32_t> histogram(3 * Buckets, 0);
+  std::vector<TRadixItem> local;
+  std::vector<TRadixItem>& scratch = n <= KeepScratchUpTo ? RadixScratch : local;
+  if (scratch.size() < 2 * n) scratch.resize(2 * n);
+  TRadixItem* from = scratch.data();
+  TRadixItem* to = scratch.data() + n;
+  std::uint32_t histogram[3][Buckets] = {};
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t u = toUnsigned(keys[i]);
-    a[i] = {u, index[i]};
-    ++histogram[u & (Buckets - 1)];
-    ++histogram[Buckets + ((u >> Bits) & (Buckets - 1))];
-    ++histogram[2 * Buckets + (u >> (2 * Bits))];
+    from[i] = {u, index[i]};
+    ++histogram[0][u & (Buckets - 1)];
+    ++histogram[1][(u >> Bits) & (Buckets - 1)];
+    ++histogram[2][u >> (2 * Bits)];
   }
-  TItem* from = a.data();
-  TItem* to = b.data();
   for (int pass = 0; pass < 3; ++pass) {
-    std::uint32_t* counts = histogram.data() + pass * Buckets;
+    std::uint32_t* counts = histogram[pass];
     const int shift = pass * Bits;
     if (counts[(from[0].Key >> shift) & (Buckets - 1)] == n) continue; // one bucket: nothing moves
     std::uint32_t sum = 0;
@@ -106,7 +113,7 @@ void RadixSort(std::int32_t* index, TKey* keys, std::int32_t count, TToUnsigned 
   }
   for (std::size_t i = 0; i < n; ++i) {
     index[i] = from[i].Index;
-    keys[i] = static_cast<TKey>(toUnsigned(static_cast<TKey>(from[i].Key))); // the map is its own inverse
+    keys[i] = static_cast<TKey>(toUnsigned(static_cast<TKey>(from[i].Key)));
   }
 }
 
