@@ -366,6 +366,8 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
   // p: place of the next digit relative to the decimal separator, negative inside the fraction.
   std::int64_t p = -absDecimals;
   bool started = decimals >= 0;
+  int integerPhase = 0;
+  int fractionPhase = params.FractionGroup > 0 ? static_cast<int>(absDecimals % params.FractionGroup) : 0;
   for (;;) {
     const char digit = remaining > 0 ? digitsStart[remaining - 1] : '0';
     if (digit != '0') {
@@ -384,11 +386,15 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
       if (form != ofDisplay || params.LeadingZero) text.Put('0');
       break;
     }
+    // The phases stand for abs(p) modulo the group sizes, kept by counting instead of dividing.
     if (p < 0) {
-      if (params.FractionGroup > 0 && started && (-p) % params.FractionGroup == 0)
-        text.Put(params.GroupSeparator);
-    } else if (params.IntegerGroup > 0 && p % params.IntegerGroup == 0) {
-      text.Put(params.GroupSeparator);
+      if (params.FractionGroup > 0) {
+        fractionPhase = fractionPhase == 0 ? params.FractionGroup - 1 : fractionPhase - 1;
+        if (started && fractionPhase == 0) text.Put(params.GroupSeparator);
+      }
+    } else if (params.IntegerGroup > 0) {
+      if (++integerPhase == params.IntegerGroup) integerPhase = 0;
+      if (integerPhase == 0) text.Put(params.GroupSeparator);
     }
   }
   std::string result = text.Take();
