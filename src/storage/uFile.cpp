@@ -13,6 +13,7 @@
 #include "storage/uFiles.h"
 #include "storage/uLog.h"
 #include "storage/uMsg.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 
@@ -41,21 +42,7 @@ ssize_t DefaultWrite(int fd, const void* buf, std::size_t count, off_t offset) {
 
 TFileSystemCalls DefaultCalls() { return {DefaultWrite, ::fsync, ::rename}; }
 
-std::string SizeText(std::int64_t size) {
-  if (size < 1024) return std::to_string(size) + " bytes";
-  char buffer[32];
-  const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
-  double value = static_cast<double>(size) / 1024.0;
-  int unit = 0;
-  while (value >= 1024.0 && unit < 3) {
-    value /= 1024.0;
-    ++unit;
-  }
-  std::snprintf(buffer, sizeof buffer, "%.1f %s", value, units[unit]);
-  std::string text = buffer;
-  if (text.find(".0 ") != std::string::npos) text.erase(text.find(".0 "), 2);
-  return text;
-}
+std::string SizeText(std::int64_t size) { return ByteSizeText(size, ofFile); }
 
 void Debug(const std::string& text) { MainLogAdd(text, mlDebug); }
 

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -16,19 +15,6 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<std::int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
 }
 
 bool ReadNumber(std::string_view text, std::size_t& pos, std::size_t digits, int& value) {
@@ -48,38 +34,6 @@ double UnixToDateTime(std::time_t seconds, long nanoseconds) {
                               static_cast<double>(nanoseconds) / 1e9;
   return static_cast<double>(EpochOffsetDays) + localSeconds / 86400.0;
 }
-
-std::string FileDateTimeText(double dateTime, int decimals) {
-  if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6) dateTime = 0;
-  if (decimals > 3) decimals = 3;
-  const double scale = decimals > 0 ? std::pow(10.0, decimals) : 1.0;
-  // Round to the shown unit first, so 23:59:59.9996 does not print as 24:00:00.000.
-  const auto units = static_cast<std::int64_t>(std::llround(dateTime * 86400.0 * scale));
-  const auto perDay = static_cast<std::int64_t>(86400 * scale);
-  std::int64_t days = units / perDay;
-  std::int64_t rest = units % perDay;
-  if (rest < 0) {
-    rest += perDay;
-    --days;
-  }
-  std::int64_t y;
-  unsigned m, d;
-  CivilFromDays(days - EpochOffsetDays, y, m, d);
-  const auto fraction = static_cast<std::int64_t>(rest % static_cast<std::int64_t>(scale));
-  const std::int64_t secs = rest / static_cast<std::int64_t>(scale);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
-                static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
-                static_cast<long long>(secs % 60));
-  std::string text = buffer;
-  if (decimals > 0) {
-    std::snprintf(buffer, sizeof buffer, ".%0*lld", decimals, static_cast<long long>(fraction));
-    text += buffer;
-  }
-  return text;
-}
-
-std::string FileIsoDateText(double dateTime) { return FileDateTimeText(std::floor(dateTime), 0).substr(0, 10); }
 
 std::optional<double> ParseFileDateTime(std::string_view text) {
   std::size_t pos = 0;

@@ -5,6 +5,7 @@
 #include "storage/uFileDates.h"
 #include "storage/uFiles.h"
 #include "storage/uParams.h"
+#include "text/uOutputFormat.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ TLog::TLog(std::string fileName, TMessageLevel loggingLevel) : LoggingLevel(logg
       File.Close();
       GetFileWriteTime(Name, modified, false);
       const std::string archive =
-          DelFileExt(Name) + "_" + FileIsoDateText(FileTimeToDateTime(modified)) + ExtractFileExt(Name);
+          DelFileExt(Name) + "_" + DateText(FileTimeToDateTime(modified), ofFile) + ExtractFileExt(Name);
       if (!FileExistsEx(archive)) MoveFile(Name, archive);
       File.Charset = csUtf8;
       if (!File.Open(Name, fmAppend)) File.Close(false, true);
@@ -77,7 +78,7 @@ TLog::~TLog() {
 }
 
 std::string LogEntryText(std::string_view line, TMessageLevel level, double time) {
-  return FileDateTimeText(time, 3) + "\t" + LevelName(level).substr(0, 1) + "\t" + EscapeString(line);
+  return DateTimeText(time, 3, ofFile) + "\t" + LevelName(level).substr(0, 1) + "\t" + EscapeString(line);
 }
 
 void TLog::Add(std::string_view line, TMessageLevel level, double time) {
