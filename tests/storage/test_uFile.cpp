@@ -297,8 +297,10 @@ TEST_F(FileTest, TargetFolderGoneOrClosedKeepsEverythingElse) {
   Presenter.Shown.clear();
   EXPECT_FALSE(WriteStringToFile("nowhere/x.tin", "data"));
   EXPECT_FALSE(Presenter.Shown.empty());
+}
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into closed folders";
+TEST_F(FileTest, ClosedFolderKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into closed folders; the injected failures cover it";
   std::filesystem::create_directories(Work() + "ro");
   Put(Work() + "ro/x.tin", "old");
   ::chmod((Work() + "ro").c_str(), 0555);
