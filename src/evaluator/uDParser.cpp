@@ -4,9 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "evaluator/uEvalText.h"
+#include <cstdio>
+
 #include "evaluator/uNamespace.h"
+#include "text/uCharTable.h"
 #include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 
@@ -65,18 +68,21 @@ constexpr std::array<const char*, 51> MessageTexts = {
 
 std::array<std::uint8_t, 256> BuildClasses() {
   std::array<std::uint8_t, 256> classes;
-  classes.fill(5);
-  for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] = 0;
-  for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = 0;
-  classes['_'] = 0;
-  classes['\t'] = classes[' '] = 2;
-  classes['\n'] = classes['\r'] = 3;
-  for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = 6;
-  classes['#'] = classes['$'] = 7;
-  const char* operators = "+-^*/().,;%";
-  for (std::uint8_t i = 0; operators[i] != 0; ++i) classes[static_cast<unsigned char>(operators[i])] = 8 + i;
+  for (std::size_t i = 0; i < classes.size(); ++i) classes[i] = CharTable[i];
   return classes;
 }
+
+// The platform's general floating-point text: up to 15 significant digits, the user's decimal separator.
+std::string GeneralFloatText(long double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15Lg", v);
+  std::string text = buffer;
+  if (LocaleFormats.DecimalSeparator != ".")
+    if (auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, LocaleFormats.DecimalSeparator);
+  return text;
+}
+
+std::string DisplayInteger(std::int32_t n) { return NumberToText(n, 0, ofDisplay); }
 
 // One pass, so a parameter that itself holds "%2" stays as it is.
 std::string FillParams(std::string_view text, std::string_view p1, std::string_view p2, int paramCount) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "storage/uMsg.h"
-#include "evaluator/uEvalText.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string LevelName(TMessageLevel level) {
   return "None";
 }
 
-std::string Number(std::int32_t n) { return DisplayInteger(n); }
+std::string Number(std::int32_t n) { return NumberToText(n, 0, ofDisplay); }
 
 } // namespace
 

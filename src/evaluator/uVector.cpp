@@ -132,3 +132,11 @@ TVector Xnor(const TVector& a, const TVector& b) {
 }
 
 long double Compare(const TVector& a, const TVector& b) { return Sum(a) - Sum(b); }
+
+std::string VectorToText(const TVector& v, TOutputForm form) {
+  if (v.empty()) return "";
+  if (v.size() == 1) return RealToText(v[0], form);
+  std::string text = "(";
+  for (std::size_t i = 0; i < v.size(); ++i) text += (i > 0 ? "; " : "") + RealToText(v[i], form);
+  return text + ")";
+}

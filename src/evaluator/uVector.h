@@ -4,7 +4,10 @@
 // the right operand where a single number is needed.
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "text/uOutputFormat.h"
 
 using TVector = std::vector<long double>;
 
@@ -35,3 +38,6 @@ long double Compare(const TVector& a, const TVector& b);
 
 // Rounds halves away from zero, saturated to the int64 range; not-a-number gives 0.
 std::int64_t RoundToInt64(long double v);
+
+// "" for the empty vector, the number for one element, "(a; b; c)" for more.
+std::string VectorToText(const TVector& v, TOutputForm form);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/uStrings.h"
+
 namespace {
 
 std::int32_t ShiftFor(std::int32_t size) {
@@ -11,13 +13,9 @@ std::int32_t ShiftFor(std::int32_t size) {
   return s;
 }
 
-// The next power of two of the needed count, at least 8; 0 releases.
 std::int32_t GrownCapacity(std::int32_t capacity, std::int32_t needed) {
-  if (needed == 0) return 0;
-  if (needed <= capacity) return capacity;
-  std::int32_t c = 8;
-  while (c < needed) c *= 2;
-  return c;
+  std::size_t wanted = static_cast<std::size_t>(needed);
+  return GrowCapacity(static_cast<std::size_t>(capacity), wanted) ? static_cast<std::int32_t>(wanted) : capacity;
 }
 
 } // namespace

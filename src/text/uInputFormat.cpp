@@ -13,10 +13,11 @@
 #include <unicode/unistr.h>
 
 #include "evaluator/uDParser.h"
-#include "evaluator/uEvalText.h"
 #include "evaluator/uParserMsg.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
 
 namespace {
 
@@ -50,17 +51,19 @@ template <class T> T TextToScaled(std::string_view text, bool useLocale, T min, 
   return SaturatedRound<T>(d * r);
 }
 
-// Blanks, then any run of signs (each "-" flips), then decimal digits; wraps rather than overflows.
-std::int32_t ScanField(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  for (; i < text.size() && (text[i] == '+' || text[i] == '-'); ++i)
-    if (text[i] == '-') negative = !negative;
-  std::uint32_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10u + static_cast<std::uint32_t>(text[i] - '0');
-  if (negative) v = 0u - v;
-  return static_cast<std::int32_t>(v);
+std::int32_t ScanField(std::string_view text) { return StringToInteger(text); }
+
+// The first character (UTF-8) of a locale separator.
+std::string FirstCharacter(const std::string& s) {
+  if (s.empty()) return s;
+  std::size_t length = 1;
+  while (length < s.size() && (static_cast<unsigned char>(s[length]) & 0xC0) == 0x80) ++length;
+  return s.substr(0, length);
+}
+
+void SetSeparators(TDParser& parser, bool useLocale) {
+  parser.DecimalSeparator = useLocale ? FirstCharacter(LocaleFormats.DecimalSeparator) : ".";
+  parser.ThousandSeparator = useLocale ? FirstCharacter(LocaleFormats.ThousandSeparator) : ",";
 }
 
 std::vector<std::string_view> Split(std::string_view text, char delimiter) {
@@ -74,22 +77,21 @@ std::vector<std::string_view> Split(std::string_view text, char delimiter) {
   return fields;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-  return s;
+// The locale the display dates are written in, so that what the program shows reads back.
+icu::Locale DisplayLocale() {
+  return LocaleFormats.DateLocale.empty() ? icu::Locale::getDefault() : icu::Locale(LocaleFormats.DateLocale.c_str());
 }
 
 // The user's locale: the whole text must be one date, time or date-time of one of the given styles.
 std::optional<double> ParseLocale(std::string_view text, const std::vector<std::unique_ptr<icu::DateFormat>>& formats,
                                   bool timeOnly) {
-  const icu::UnicodeString source = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(Trim(text).data(), static_cast<std::int32_t>(Trim(text).size())));
+  const std::string trimmed = Trim(text);
+  const icu::UnicodeString source = icu::UnicodeString::fromUTF8(trimmed);
   if (source.isEmpty()) return std::nullopt;
   for (const auto& format : formats) {
     if (!format) continue;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::Locale::getDefault(), status));
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(DisplayLocale(), status));
     if (U_FAILURE(status) || !calendar) continue;
     calendar->clear();
     icu::ParsePosition position(0);
@@ -118,14 +120,14 @@ std::optional<double> ParseLocale(std::string_view text, const std::vector<std::
 std::vector<std::unique_ptr<icu::DateFormat>> DateFormats() {
   std::vector<std::unique_ptr<icu::DateFormat>> formats;
   for (auto style : {icu::DateFormat::kShort, icu::DateFormat::kMedium, icu::DateFormat::kLong})
-    formats.emplace_back(icu::DateFormat::createDateInstance(style, icu::Locale::getDefault()));
+    formats.emplace_back(icu::DateFormat::createDateInstance(style, DisplayLocale()));
   return formats;
 }
 
 std::vector<std::unique_ptr<icu::DateFormat>> TimeFormats() {
   std::vector<std::unique_ptr<icu::DateFormat>> formats;
   for (auto style : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
-    formats.emplace_back(icu::DateFormat::createTimeInstance(style, icu::Locale::getDefault()));
+    formats.emplace_back(icu::DateFormat::createTimeInstance(style, DisplayLocale()));
   return formats;
 }
 
@@ -133,7 +135,7 @@ std::vector<std::unique_ptr<icu::DateFormat>> DateTimeFormats() {
   std::vector<std::unique_ptr<icu::DateFormat>> formats;
   for (auto date : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
     for (auto time : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
-      formats.emplace_back(icu::DateFormat::createDateTimeInstance(date, time, icu::Locale::getDefault()));
+      formats.emplace_back(icu::DateFormat::createDateTimeInstance(date, time, DisplayLocale()));
   for (auto& format : DateFormats()) formats.push_back(std::move(format));
   return formats;
 }
@@ -167,8 +169,7 @@ long double TextToReal(std::string_view text, bool useLocale, TParserMessages* m
   TDParser parser(text);
   TParserMessages own;
   parser.Messages = messages != nullptr ? messages : &own;
-  parser.DecimalSeparator = useLocale ? LocaleDecimalSeparator() : ".";
-  parser.ThousandSeparator = useLocale ? LocaleThousandSeparator() : ",";
+  SetSeparators(parser, useLocale);
   const long double result = parser.EvaluateInRange(min, def, max);
   if (messages != nullptr) return result;
   // Text left after the expression is only worth a remark in a list the caller shows.
@@ -200,8 +201,7 @@ std::int32_t TextToDuration(std::string_view text, std::int32_t min, std::int32_
                             bool useLocale) {
   TDParser parser(text);
   parser.Messages = messages;
-  parser.DecimalSeparator = useLocale ? LocaleDecimalSeparator() : ".";
-  parser.ThousandSeparator = useLocale ? LocaleThousandSeparator() : ",";
+  SetSeparators(parser, useLocale);
   const std::uint32_t ms = parser.ReadDuration(static_cast<std::uint32_t>(std::max(min, 0)),
                                                static_cast<std::uint32_t>(std::max(max, 0)));
   return static_cast<std::int32_t>(std::min<std::uint32_t>(ms, 2147483647u));

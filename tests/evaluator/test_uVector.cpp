@@ -35,6 +35,12 @@ TEST(TVector, BitwiseOperationsRoundAndSaturate) {
   EXPECT_EQ(RoundToInt64(-2.5L), -3);
 }
 
+TEST(TVector, Text) {
+  EXPECT_EQ(VectorToText({}, ofFile), "");
+  EXPECT_EQ(VectorToText({1.5L}, ofFile), "1.5");
+  EXPECT_EQ(VectorToText({1, -2}, ofFile), "(1; -2)");
+}
+
 long double Call(std::string_view name, std::vector<TVector> args) { return Scalar(CallFunction(name, args)); }
 
 TEST(FunctionRegistry, BuiltInNamespacesAnswerWithoutExplicitRegistration) {

@@ -3,6 +3,7 @@
 #include "evaluator/uParserMsg.h"
 #include "platform/uMessagePresenter.h"
 #include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 
@@ -116,11 +117,13 @@ TEST(TextToDate, InvalidDatesAreReportedUnknownLayoutsAreNot) {
 }
 
 TEST(TextToDate, DisplayFormUsesTheLocaleAndRaises) {
-  const double parsed = TextToDate(TextToDate("2010-03-07", ifFile) > 0 ? "3/7/10" : "", ifDisplay);
-  // The test locale is the C/English one: month/day/year.
-  EXPECT_EQ(parsed, Date(2010, 3, 7));
+  const TLocaleFormats saved = LocaleFormats;
+  ReadLocaleFormats("en_US");
+  EXPECT_EQ(TextToDate("3/7/10", ifDisplay), Date(2010, 3, 7));
   EXPECT_THROW(TextToDate("not a date", ifDisplay), EConvertError);
+  EXPECT_THROW(TextToTime("25:99 x", ifDisplay), EConvertError);
   EXPECT_EQ(TextToDate("", ifDisplay), 0);
+  LocaleFormats = saved;
 }
 
 TEST(TimeTextToMs, StoredTimes) {
@@ -134,6 +137,31 @@ TEST(TimeTextToMs, StoredTimes) {
   }
   EXPECT_DOUBLE_EQ(TextToTime("12:00:00", ifFile), 0.5);
   EXPECT_DOUBLE_EQ(TextToDateTime("2010-03-07 12:00:00", ifFile), 40244.5);
+}
+
+} // namespace
+
+namespace {
+
+// Switches the display locale for one test and restores the previous items.
+class GermanLocale : public testing::Test {
+protected:
+  void SetUp() override {
+    Saved = LocaleFormats;
+    ReadLocaleFormats("de_DE");
+  }
+  void TearDown() override { LocaleFormats = Saved; }
+  TLocaleFormats Saved;
+};
+
+TEST_F(GermanLocale, DisplayFormReadsTheLocaleSeparatorsAndDates) {
+  EXPECT_EQ(TextToReal("1.500,5", true, nullptr, 0, 0, 1e6L), 1500.5L);
+  EXPECT_EQ(TextToReal("1.500,5", false, nullptr, 0, 0, 1e6L), 1.5005L); // the file form ignores the locale
+  const double date = 40244;
+  EXPECT_EQ(TextToDate(DateText(date, ofDisplay), ifDisplay), date) << DateText(date, ofDisplay);
+  const double stamp = 40244.5;
+  EXPECT_DOUBLE_EQ(TextToDateTime(DateTimeText(stamp, 0, ofDisplay), ifDisplay), stamp) << DateTimeText(stamp, 0, ofDisplay);
+  EXPECT_EQ(TimeTextToMs(TimeText(0.25, 0, ofDisplay), ifDisplay), 21600000) << TimeText(0.25, 0, ofDisplay);
 }
 
 } // namespace
