@@ -32,9 +32,13 @@ constexpr std::int64_t MaxInt64 = std::numeric_limits<std::int64_t>::max();
 // Decimals beyond this only add leading zeros no one reads; the cap keeps absurd requests bounded.
 constexpr std::int64_t MaxDecimals = 1024;
 
-bool IsExtreme(std::int64_t value) { return value == MinInt64 || value == MaxInt64; }
+bool IsExtreme(std::int64_t value) {
+  return value == MinInt64 || value == MaxInt64;
+}
 
-unsigned ValidBase(unsigned base) { return base >= 2 && base <= 36 ? base : 10; }
+unsigned ValidBase(unsigned base) {
+  return base >= 2 && base <= 36 ? base : 10;
+}
 
 std::uint64_t Magnitude(std::int64_t value) {
   return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -43,6 +47,13 @@ std::uint64_t Magnitude(std::int64_t value) {
 // Digits of a magnitude, most significant first, into the end of buf; returns the first digit.
 char* WriteDigits(std::uint64_t magnitude, unsigned base, char* end) {
   char* p = end;
+  if (base == 10) { // a constant divisor is a multiplication
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    return p;
+  }
   do {
     *--p = DigitAlphabet[magnitude % base];
     magnitude /= base;
@@ -65,28 +76,38 @@ TFormParams FormParams(TOutputForm form) {
   case ofHtml:
     return {".", UseThousandSeparator ? "," : "", 3, 3, true};
   default:
-    return {LocaleFormats.DecimalSeparator, UseThousandSeparator ? std::string_view(LocaleFormats.ThousandSeparator) : "",
+    return {LocaleFormats.DecimalSeparator,
+            UseThousandSeparator ? std::string_view(LocaleFormats.ThousandSeparator) : "",
             LocaleFormats.GroupSize, LocaleFormats.FractionGroupSize, LocaleFormats.LeadingZero == 1};
   }
 }
 
-// Builds a text from its end towards its start.
+// Builds a text from its end towards its start, on the stack unless it is unusually long.
 class TBackwardText {
 public:
-  explicit TBackwardText(std::size_t capacity) : Buffer(capacity, '\0'), Start(capacity) {}
-  void Put(char c) { Buffer[--Start] = c; }
+  explicit TBackwardText(std::size_t capacity) {
+    if (capacity > sizeof Local) {
+      Heap.resize(capacity);
+      End = Heap.data() + capacity;
+    } else {
+      End = Local + sizeof Local;
+    }
+    Start = End;
+  }
+  TBackwardText(const TBackwardText&) = delete;
+  TBackwardText& operator=(const TBackwardText&) = delete;
+  void Put(char c) { *--Start = c; }
   void Put(std::string_view s) {
     Start -= s.size();
-    std::copy(s.begin(), s.end(), Buffer.begin() + static_cast<std::ptrdiff_t>(Start));
+    std::copy(s.begin(), s.end(), Start);
   }
-  std::string Take() && {
-    Buffer.erase(0, Start);
-    return std::move(Buffer);
-  }
+  std::string Take() const { return std::string(Start, static_cast<std::size_t>(End - Start)); }
 
 private:
-  std::string Buffer;
-  std::size_t Start;
+  char Local[160];
+  std::string Heap;
+  char* Start;
+  char* End;
 };
 
 std::string PlainDecimal(std::int64_t value) {
@@ -121,7 +142,9 @@ TDate DecodeDay(std::int64_t days) {
   return {year, month, day};
 }
 
-bool IsDateInRange(double days) { return std::isfinite(days) && days >= FirstDay && days < LastDay + 1.0; }
+bool IsDateInRange(double days) {
+  return std::isfinite(days) && days >= FirstDay && days < LastDay + 1.0;
+}
 
 std::string ToUtf8(const icu::UnicodeString& s) {
   std::string result;
@@ -202,7 +225,7 @@ int IntegerOrDefault(std::string_view text, int defaultValue) {
   int value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty() ? value
-                                                                                                : defaultValue;
+                                                                                              : defaultValue;
 }
 
 bool EndsWithSpace(const std::string& s) {
@@ -224,7 +247,7 @@ void ReadNumberItems(const std::string& localeName, TLocaleFormats& formats) {
   formats.DecimalSeparator = ToUtf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
   formats.ThousandSeparator = ToUtf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
   formats.NegativeSign = ToUtf8(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
-  formats.ListSeparator = formats.DecimalSeparator == "," ? ";" : ",";
+  formats.ListSeparator.assign(1, formats.DecimalSeparator == "," ? ';' : ',');
 
   status = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> numberFormat(icu::NumberFormat::createInstance(locale, status));
@@ -280,8 +303,10 @@ const bool LocaleFormatsRead = (ReadLocaleFormats(), true);
 void ReadLocaleFormats(std::string_view localeName) {
   (void)LocaleFormatsRead;
   TLocaleFormats formats;
-  const std::string numberLocale = IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_NUMERIC") : localeName);
-  const std::string timeLocale = IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_TIME") : localeName);
+  const std::string numberLocale =
+      IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_NUMERIC") : localeName);
+  const std::string timeLocale =
+      IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_TIME") : localeName);
   ReadNumberItems(numberLocale, formats);
   ReadTimeItems(timeLocale, formats);
   LocaleFormats = std::move(formats);
@@ -333,13 +358,16 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
   const char* digitsStart = value == 0 ? digitsEnd : WriteDigits(Magnitude(value), base, digitsEnd);
   std::int64_t remaining = digitsEnd - digitsStart;
 
-  const std::int64_t absDecimals = std::min<std::int64_t>(std::abs(static_cast<std::int64_t>(decimals)), MaxDecimals);
+  const std::int64_t absDecimals =
+      std::min<std::int64_t>(std::abs(static_cast<std::int64_t>(decimals)), MaxDecimals);
   const std::size_t separatorSize = std::max(params.DecimalSeparator.size(), params.GroupSeparator.size());
   TBackwardText text(static_cast<std::size_t>(remaining + absDecimals + 2) * (separatorSize + 1) + 1);
 
   // p: place of the next digit relative to the decimal separator, negative inside the fraction.
   std::int64_t p = -absDecimals;
   bool started = decimals >= 0;
+  int integerPhase = 0;
+  int fractionPhase = params.FractionGroup > 0 ? static_cast<int>(absDecimals % params.FractionGroup) : 0;
   for (;;) {
     const char digit = remaining > 0 ? digitsStart[remaining - 1] : '0';
     if (digit != '0') {
@@ -358,30 +386,24 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
       if (form != ofDisplay || params.LeadingZero) text.Put('0');
       break;
     }
+    // The phases stand for abs(p) modulo the group sizes, kept by counting instead of dividing.
     if (p < 0) {
-      if (params.FractionGroup > 0 && started && (-p) % params.FractionGroup == 0) text.Put(params.GroupSeparator);
-    } else if (params.IntegerGroup > 0 && p % params.IntegerGroup == 0) {
-      text.Put(params.GroupSeparator);
+      if (params.FractionGroup > 0) {
+        fractionPhase = fractionPhase == 0 ? params.FractionGroup - 1 : fractionPhase - 1;
+        if (started && fractionPhase == 0) text.Put(params.GroupSeparator);
+      }
+    } else if (params.IntegerGroup > 0) {
+      if (++integerPhase == params.IntegerGroup) integerPhase = 0;
+      if (integerPhase == 0) text.Put(params.GroupSeparator);
     }
   }
-  std::string result = std::move(text).Take();
+  std::string result = text.Take();
   if (value < 0) ApplyNegativeSign(result, form);
   return result;
 }
 
-std::string NumberToText(std::int64_t value, TOutputForm form) { return NumberToText(value, 0, form); }
-
-std::string NumberToText(std::int32_t value, std::int32_t decimals, TOutputForm form) {
-  return NumberToText(static_cast<std::int64_t>(value), decimals, form);
-}
-
-std::string NumberToText(std::int32_t value, TOutputForm form) {
-  if (form == ofFile && NumericBase == 10) {
-    char buf[12];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
-  }
-  return NumberToText(static_cast<std::int64_t>(value), 0, form);
+std::string NumberToText(std::int64_t value, TOutputForm form) {
+  return NumberToText(value, 0, form);
 }
 
 std::string RealToText(long double value, TOutputForm form) {
@@ -470,7 +492,7 @@ std::string MaskNumber(std::string_view mask, std::int64_t value) {
       break;
     }
   }
-  return std::move(text).Take();
+  return text.Take();
 }
 
 std::string ByteSizeText(std::int64_t bytes, TOutputForm form) {
@@ -478,8 +500,7 @@ std::string ByteSizeText(std::int64_t bytes, TOutputForm form) {
   const std::uint64_t b = Magnitude(bytes);
   std::string result;
   if (b < 1024) {
-    result = NumberToText(static_cast<std::int64_t>(b), 0, form) + " byte" +
-             PluralSuffix(b == 1 ? 1 : 0);
+    result = NumberToText(static_cast<std::int64_t>(b), 0, form) + " byte" + PluralSuffix(b == 1 ? 1 : 0);
   } else {
     static constexpr char letters[] = "KMGTPE";
     int power = 1; // unit 1024^power

@@ -5,6 +5,7 @@
 // integers: a value with an implied count of decimal places.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,8 @@ inline constexpr std::string_view OutOf64BitRange = "Out of 64-bit range";
 // abs(decimals) with trailing zeros dropped when negative.
 std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm form);
 std::string NumberToText(std::int64_t value, TOutputForm form);
-std::string NumberToText(std::int32_t value, std::int32_t decimals, TOutputForm form);
-std::string NumberToText(std::int32_t value, TOutputForm form);
+inline std::string NumberToText(std::int32_t value, std::int32_t decimals, TOutputForm form);
+inline std::string NumberToText(std::int32_t value, TOutputForm form);
 // Shortest decimal text of value through a scaled integer; "0.3" gives "0.299999999999999989".
 std::string RealToText(long double value, TOutputForm form);
 // value written into a picture mask ("0000", "###", "+0.00", ...).
@@ -85,3 +86,56 @@ std::string DateText(TDateTime value, TOutputForm form);
 std::string TimeText(TDateTime value, std::int32_t decimals, TOutputForm form);
 // Empty for 0; the locale's date and time for ofDisplay, DateText + " " + TimeText otherwise.
 std::string DateTimeText(TDateTime value, std::int32_t decimals, TOutputForm form);
+
+// ---- The plain decimal path of the int32 overloads, inline because grids call it per cell ----
+
+namespace OutputFormatDetail {
+
+inline constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline unsigned DecimalLength(std::uint32_t u) {
+  unsigned n = 1;
+  for (;;) {
+    if (u < 10) return n;
+    if (u < 100) return n + 1;
+    if (u < 1000) return n + 2;
+    if (u < 10000) return n + 3;
+    u /= 10000;
+    n += 4;
+  }
+}
+
+// Writes the digits straight into the result, which is short enough never to allocate.
+inline std::string Int32ToDecimal(std::int32_t value) {
+  const bool negative = value < 0;
+  std::uint32_t u = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  const unsigned length = DecimalLength(u) + (negative ? 1 : 0);
+  std::string text(length, '-');
+  char* p = text.data() + length;
+  while (u >= 100) {
+    p -= 2;
+    std::memcpy(p, DigitPairs + (u % 100) * 2, 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    p -= 2;
+    std::memcpy(p, DigitPairs + u * 2, 2);
+  } else {
+    *--p = static_cast<char>('0' + u);
+  }
+  return text;
+}
+
+} // namespace OutputFormatDetail
+
+inline std::string NumberToText(std::int32_t value, std::int32_t decimals, TOutputForm form) {
+  if (form == ofFile && decimals == 0 && NumericBase == 10) return OutputFormatDetail::Int32ToDecimal(value);
+  return NumberToText(static_cast<std::int64_t>(value), decimals, form);
+}
+
+inline std::string NumberToText(std::int32_t value, TOutputForm form) {
+  return NumberToText(value, 0, form);
+}

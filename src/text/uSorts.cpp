@@ -68,31 +68,38 @@ template <typename TKey> void StableMergeSort(std::int32_t* index, TKey* keys, s
   MergeSort(index, keys, 0, count, tempIndex.data(), tempKeys.data());
 }
 
-// Least significant digit first radix sort of 32-bit keys (made unsigned by toUnsigned): three
-// counting passes of 11 bits, each stable, so the whole sort is stable.
+struct TRadixItem {
+  std::uint32_t Key;
+  std::int32_t Index;
+};
+
+// Scratch space of the radix sort, kept between calls up to this many elements: fresh pages for
+// every sort of a large table cost more than the sort itself.
+constexpr std::size_t KeepScratchUpTo = 262'144;
+thread_local std::vector<TRadixItem> RadixScratch;
+
+// Least significant digit first radix sort of 32-bit keys (made unsigned by toUnsigned, a map that
+// is its own inverse): three counting passes of 11 bits, each stable, so the whole sort is stable.
 template <typename TKey, typename TToUnsigned>
 void RadixSort(std::int32_t* index, TKey* keys, std::int32_t count, TToUnsigned toUnsigned) {
-  struct TItem {
-    std::uint32_t Key;
-    std::int32_t Index;
-  };
   constexpr int Bits = 11;
   constexpr std::uint32_t Buckets = 1u << Bits;
   const auto n = static_cast<std::size_t>(count);
-  std::vector<TItem> a(n);
-  std::vector<TItem> b(n);
-  std::vector<std::uint32_t> histogram(3 * Buckets, 0);
+  std::vector<TRadixItem> local;
+  std::vector<TRadixItem>& scratch = n <= KeepScratchUpTo ? RadixScratch : local;
+  if (scratch.size() < 2 * n) scratch.resize(2 * n);
+  TRadixItem* from = scratch.data();
+  TRadixItem* to = scratch.data() + n;
+  std::uint32_t histogram[3][Buckets] = {};
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t u = toUnsigned(keys[i]);
-    a[i] = {u, index[i]};
-    ++histogram[u & (Buckets - 1)];
-    ++histogram[Buckets + ((u >> Bits) & (Buckets - 1))];
-    ++histogram[2 * Buckets + (u >> (2 * Bits))];
+    from[i] = {u, index[i]};
+    ++histogram[0][u & (Buckets - 1)];
+    ++histogram[1][(u >> Bits) & (Buckets - 1)];
+    ++histogram[2][u >> (2 * Bits)];
   }
-  TItem* from = a.data();
-  TItem* to = b.data();
   for (int pass = 0; pass < 3; ++pass) {
-    std::uint32_t* counts = histogram.data() + pass * Buckets;
+    std::uint32_t* counts = histogram[pass];
     const int shift = pass * Bits;
     if (counts[(from[0].Key >> shift) & (Buckets - 1)] == n) continue; // one bucket: nothing moves
     std::uint32_t sum = 0;
@@ -106,7 +113,7 @@ void RadixSort(std::int32_t* index, TKey* keys, std::int32_t count, TToUnsigned 
   }
   for (std::size_t i = 0; i < n; ++i) {
     index[i] = from[i].Index;
-    keys[i] = static_cast<TKey>(toUnsigned(static_cast<TKey>(from[i].Key))); // the map is its own inverse
+    keys[i] = static_cast<TKey>(toUnsigned(static_cast<TKey>(from[i].Key)));
   }
 }
 
@@ -189,7 +196,9 @@ void SortKeys(bool stable, bool reverse, std::span<std::int32_t> indexSpan, std:
   if (reverse) ReverseBoth(index, keys, count);
 }
 
-std::uint32_t SignedToUnsigned(std::int32_t key) { return static_cast<std::uint32_t>(key) ^ 0x80000000u; }
+std::uint32_t SignedToUnsigned(std::int32_t key) {
+  return static_cast<std::uint32_t>(key) ^ 0x80000000u;
+}
 
 // ---- Comparison sort ----
 
@@ -261,9 +270,13 @@ icu::Collator* CurrentCollator() {
   return Collation().Collator.get();
 }
 
-int Sign(int x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
+int Sign(int x) {
+  return x < 0 ? -1 : x > 0 ? 1 : 0;
+}
 
-int BytewiseCompare(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
+int BytewiseCompare(std::string_view a, std::string_view b) {
+  return Sign(a.compare(b));
+}
 
 } // namespace
 
@@ -294,7 +307,8 @@ void SortFloat(bool stable, bool reverse, std::span<std::int32_t> index, std::sp
   SortFloat(stable, reverse, index, keys, static_cast<std::int32_t>(std::min(index.size(), keys.size())));
 }
 
-void SortByCompare(std::span<std::int32_t> index, std::int32_t count, const TSortCompare& compare, bool reverse) {
+void SortByCompare(std::span<std::int32_t> index, std::int32_t count, const TSortCompare& compare,
+                   bool reverse) {
   count = LimitCount(index.size(), index.size(), count);
   if (count < 2 || !compare) return;
   const auto n = static_cast<std::size_t>(count);
@@ -327,20 +341,24 @@ int CompareStringsLocale(std::string_view a, std::string_view b) {
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
-void SetSortLocale(std::string_view localeName) { MakeCollator(localeName); }
+void SetSortLocale(std::string_view localeName) {
+  MakeCollator(localeName);
+}
 
 void SortStrings(std::span<std::int32_t> index, std::span<const std::string> strings, std::int32_t count,
                  bool reverse) {
   count = LimitCount(index.size(), index.size(), count);
   if (count < 2) return;
   const auto text = [&](std::int32_t i) -> std::string_view {
-    return i >= 0 && static_cast<std::size_t>(i) < strings.size() ? std::string_view(strings[static_cast<std::size_t>(i)])
-                                                                  : std::string_view();
+    return i >= 0 && static_cast<std::size_t>(i) < strings.size()
+               ? std::string_view(strings[static_cast<std::size_t>(i)])
+               : std::string_view();
   };
   icu::Collator* collator = CurrentCollator();
   if (collator == nullptr || count < 32) {
-    SortByCompare(index, count, [&](std::int32_t a, std::int32_t b) { return CompareStringsLocale(text(a), text(b)); },
-                  reverse);
+    SortByCompare(
+        index, count, [&](std::int32_t a, std::int32_t b) { return CompareStringsLocale(text(a), text(b)); },
+        reverse);
     return;
   }
   // Larger sorts compare binary sort keys, made once per element: the collator's key order is its
@@ -360,11 +378,12 @@ void SortStrings(std::span<std::int32_t> index, std::span<const std::string> str
     key.resize(static_cast<std::size_t>(std::max(length, 0)));
     positions[static_cast<std::size_t>(i)] = i;
   }
-  SortByCompare(positions, count,
-                [&](std::int32_t a, std::int32_t b) {
-                  return Sign(sortKeys[static_cast<std::size_t>(a)].compare(sortKeys[static_cast<std::size_t>(b)]));
-                },
-                false);
+  SortByCompare(
+      positions, count,
+      [&](std::int32_t a, std::int32_t b) {
+        return Sign(sortKeys[static_cast<std::size_t>(a)].compare(sortKeys[static_cast<std::size_t>(b)]));
+      },
+      false);
   std::vector<std::int32_t> sorted(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = index[static_cast<std::size_t>(positions[i])];
   std::copy(sorted.begin(), sorted.end(), index.begin());
