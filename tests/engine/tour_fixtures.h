@@ -44,3 +44,28 @@ inline std::string DeskList(const TTour& t, int round) {
 }
 
 } // namespace fixtures
+
+namespace fixtures {
+
+struct TGame {
+  int White, Black;
+  TResult Result;
+};
+
+// Appends a round with these desks; everyone else has a free round. The round is shown.
+inline void AddRound(TTour& t, const std::vector<TGame>& games) {
+  int r = t.RoundCount++;
+  t.Rounds.resize(static_cast<std::size_t>(t.RoundCount));
+  for (TPlayer& p : t.Players) p.Entries.push_back({FreeOpponent, 0, 0});
+  TRound& round = t.Rounds[static_cast<std::size_t>(r)];
+  for (const TGame& g : games) {
+    round.Desks.push_back({g.White, g.Black, g.Result, ""});
+    t.Players[static_cast<std::size_t>(g.White)].Entries[static_cast<std::size_t>(r)] = {g.Black < 0 ? NoOpponent : g.Black, 1, g.Result};
+    if (g.Black >= 0)
+      t.Players[static_cast<std::size_t>(g.Black)].Entries[static_cast<std::size_t>(r)] = {g.White, -1, InverseResult(g.Result)};
+  }
+  round.DeskCount = static_cast<int>(games.size());
+  t.CurrentRound = r;
+}
+
+} // namespace fixtures
