@@ -119,7 +119,7 @@ struct TPlainSearch {
 // CreateNextRound without pruning, messages or event pump. Returns success; *timedOut tells
 // whether the step limit stopped it (the round is then dropped).
 inline bool CreateNextRound(TTour& t, std::uint64_t stepLimit = 0, bool* timedOut = nullptr) {
-  TPlainSearch s{t, t.RankPlayers(t.PairingType == ptFIDE)};
+  TPlainSearch s{t, t.RankPlayers(t.PairingType == ptFIDE), 0, 0, {}, 0, 0, false};
   s.StepLimit = stepLimit;
   s.R = t.RoundCount;
   t.RoundCount = s.R + 1;
