@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/uEloFunctions.h"
-#include "engine/uEngineText.h"
+#include "text/uOutputFormat.h"
 #include "text/uDictionary.h"
 
 namespace {
@@ -80,7 +80,7 @@ bool SwapPlayers(TTour& tour, const std::vector<std::int32_t>& rows) {
 }
 
 std::string CommentCaption(std::int32_t desk) {
-  return Translate("Desk") + " " + EngineNumberText(desk + 1, 0) + " " + Translate("Comment");
+  return Translate("Desk") + " " + NumberToText(desk + 1, 0, ofDisplay) + " " + Translate("Comment");
 }
 
 bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,

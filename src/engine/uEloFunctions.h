@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-enum TOutputForm : std::uint8_t; // text/uOutputFormat.h: ofFile, ofHtml, ofDisplay
+#include "text/uOutputFormat.h"
 
 inline constexpr int DifferenceTableSize = 51;
 extern const std::int32_t DifferenceTable[DifferenceTableSize];
@@ -36,3 +36,5 @@ struct TChessFunction {
 };
 inline constexpr int ChessFunctionCount = 5;
 extern const TChessFunction ChessFunctions[ChessFunctionCount];
+// Adds the five functions to the evaluator's registry under "Chess"; call once at start.
+void RegisterChessFunctions();

@@ -9,7 +9,8 @@
 #include <limits>
 
 #include "engine/uEloFunctions.h"
-#include "engine/uEngineText.h"
+#include "text/uOutputFormat.h"
+#include "text/uSorts.h"
 #include "platform/uClock.h"
 #include "platform/uEventPump.h"
 #include "storage/uMsg.h"
@@ -83,7 +84,7 @@ TTour::TTour() {
 }
 
 std::string TTour::RoundDescription(std::int32_t round) const {
-  if (round == -1) return "Started " + EngineDateTimeText(StartTime);
+  if (round == -1) return "Started " + DateTimeText(StartTime, 0, ofDisplay);
   if (round >= 0 && static_cast<std::size_t>(round) < RoundDescriptions.size())
     return RoundDescriptions[static_cast<std::size_t>(round)];
   return "";
@@ -97,7 +98,7 @@ std::string TTour::RoundSuffix(std::int32_t round) const {
 std::string ViewCaptionSuffix(const TTour* tour) {
   if (!tour) return "";
   if (tour->CurrentRound < 0) return " - " + Translate("Presentation") + tour->RoundSuffix(tour->CurrentRound);
-  return " - " + Translate("Round") + " " + EngineNumberText(tour->CurrentRound + 1, 0) +
+  return " - " + Translate("Round") + " " + NumberToText(tour->CurrentRound + 1, 0, ofDisplay) +
          tour->RoundSuffix(tour->CurrentRound);
 }
 
@@ -284,11 +285,9 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   std::vector<std::int32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::int32_t>(i);
   auto player = [&](std::int32_t i) -> const TPlayer& { return Players[static_cast<std::size_t>(i)]; };
-  std::vector<std::string> keys(count);
-  for (std::size_t i = 0; i < count; ++i) keys[i] = EngineNameSortKey(Players[i].Name);
-  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-  });
+  std::vector<std::string> names(count);
+  for (std::size_t i = 0; i < count; ++i) names[i] = Players[i].Name;
+  SortStrings(order, names, static_cast<std::int32_t>(count), false);
   auto byDescending = [&](auto key) {
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
       return static_cast<std::int64_t>(key(player(a))) > static_cast<std::int64_t>(key(player(b)));

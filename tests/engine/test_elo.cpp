@@ -8,8 +8,7 @@
 
 namespace {
 
-const TOutputForm kFile = static_cast<TOutputForm>(0), kHtml = static_cast<TOutputForm>(1),
-                  kDisplay = static_cast<TOutputForm>(2);
+const TOutputForm kFile = ofFile, kHtml = ofHtml, kDisplay = ofDisplay;
 
 TEST(Elo, RatingDifferenceFromTable) {
   struct Case {
@@ -97,6 +96,23 @@ TEST(Rounding, RoundDivAndHalfAway) {
   EXPECT_EQ(RoundHalfAway(-2.5L), -3);
   EXPECT_EQ(RoundHalfAway(2.4999L), 2);
   EXPECT_EQ(RoundHalfAway(std::nanl("")), 0);
+}
+
+} // namespace
+
+#include "evaluator/uNamespace.h"
+
+namespace {
+
+TEST(Elo, ChessFunctionsInTheEvaluatorRegistry) {
+  RegisterChessFunctions();
+  std::vector<TVector> args = {{2000}, {2100}, {1}, {1900}, {0.5L}};
+  EXPECT_EQ(CallFunction("EloPerfo", args), TVector{2193});
+  EXPECT_EQ(CallFunction("Elo", std::vector<TVector>{}), TVector{});
+  EXPECT_EQ(CallFunction("ArcElo", std::vector<TVector>{{100}}), TVector{0.64L});
+  const TFunction* f = FindFunction("EloC");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ArgCount, -1);
 }
 
 } // namespace
