@@ -197,6 +197,45 @@ void BM_UnpairablePlain(benchmark::State& state) {
 }
 BENCHMARK(BM_UnpairablePlain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Pairable but hard for the plain search: an odd Swiss field whose middle player may take
+// neither colour, so everyone below it has to meet someone above it.
+const TTour& OddFieldWithALockedPlayer() {
+  static const TTour field = [] {
+    TTour t = Field(41, ttSwiss, 5);
+    t.PairingType = ptOld;
+    t.CreateNextRound();
+    const TRound& round = t.Rounds[0];
+    for (int b = 0; b < round.DeskCount; ++b) SetResult(t, {2 * b}, rsDraw);
+    t.Recompute(false);
+    std::vector<std::int32_t> order = t.RankPlayers(false);
+    t.Players[static_cast<std::size_t>(order[20])].First = 5;
+    return t;
+  }();
+  return field;
+}
+
+void BM_HardPairablePruned(benchmark::State& state) {
+  Quiet();
+  for (auto _ : state) {
+    TTour t = OddFieldWithALockedPlayer();
+    if (!t.CreateNextRound()) state.SkipWithError("not paired");
+  }
+}
+BENCHMARK(BM_HardPairablePruned)->Unit(benchmark::kMillisecond);
+
+void BM_HardPairablePlain(benchmark::State& state) {
+  Quiet();
+  bool capped = false;
+  for (auto _ : state) {
+    TTour t = OddFieldWithALockedPlayer();
+    bool timedOut = false;
+    plain::CreateNextRound(t, 0, &timedOut, std::chrono::milliseconds(10000));
+    capped = capped || timedOut;
+  }
+  state.counters["capped_at_10s"] = capped ? 1 : 0;
+}
+BENCHMARK(BM_HardPairablePlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();
