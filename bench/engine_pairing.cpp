@@ -177,6 +177,7 @@ void BM_UnpairablePruned(benchmark::State& state) {
     TTour t = base;
     bool ok = t.CreateNextRound();
     if (ok) state.SkipWithError("paired");
+    Quiet().Shown.clear();
   }
 }
 BENCHMARK(BM_UnpairablePruned)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -163,9 +163,7 @@ void TTour::TruncateRounds(std::int32_t count) {
   if (count > RoundCount) return;
   RoundCount = count;
   if (Rounds.size() > static_cast<std::size_t>(count)) Rounds.resize(static_cast<std::size_t>(count));
-  if (RoundDescriptions.size() > static_cast<std::size_t>(count)) {
-    // Descriptions of dropped rounds stay: only the description file fills them.
-  }
+  // Descriptions of dropped rounds stay: only the description file fills or empties them.
   for (TPlayer& p : Players)
     if (p.Entries.size() > static_cast<std::size_t>(count)) p.Entries.resize(static_cast<std::size_t>(count));
   CurrentRound = std::min(CurrentRound, RoundCount - 1);

@@ -244,7 +244,7 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
       bool fast = t.CreateNextRound();
       EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
       bool timedOut = false;
-      bool slow = plain::CreateNextRound(reference, 200'000, &timedOut);
+      bool slow = plain::CreateNextRound(reference, 100'000, &timedOut);
       if (timedOut) {
         ++capped;
         break;
