@@ -36,7 +36,9 @@ TTour Field(int players, TTourType type, std::uint32_t seed) {
     TPlayer p;
     p.Name = "Player " + std::to_string(i);
     p.Lot = i + 1;
-    p.Rating = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 0 : std::uniform_int_distribution<int>(1200, 2700)(rng);
+    p.Rating = std::uniform_int_distribution<int>(0, 9)(rng) == 0
+                   ? 0
+                   : std::uniform_int_distribution<int>(1200, 2700)(rng);
     p.BornDate = 20000 + std::uniform_int_distribution<int>(0, 15000)(rng);
     t.AddPlayer(p);
   }
@@ -113,9 +115,7 @@ void BM_CreateNextRound(benchmark::State& state) {
   state.counters["paired"] = ok ? 1 : 0;
   state.counters["rounds_before"] = base.RoundCount;
 }
-BENCHMARK(BM_CreateNextRound)
-    ->ArgsProduct({{100, 1000, 5000}, {1, 5, 9}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateNextRound)->ArgsProduct({{100, 1000, 5000}, {1, 5, 9}})->Unit(benchmark::kMillisecond);
 
 // The unpairable fields.
 TTour TwoPlayersRoundTwo() {
@@ -143,6 +143,9 @@ TTour TwelvePlayersRoundEleven() {
   }
 }
 
+// Draws and forfeits keep players in, so a knock-out with MaxLoses 3 runs long.
+const TResult KnockOutResults[] = {rsWin, rsLoss, rsDraw, rsDraw, rsWinForfeit, rsLossForfeit};
+
 TTour KnockOutNearItsEnd() {
   for (std::uint32_t seed = 1;; ++seed) {
     TTour t = Field(40, ttKnockOut, seed);
@@ -160,7 +163,9 @@ TTour KnockOutNearItsEnd() {
       t.CreateNextRound();
       const TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
       for (int b = 0; b < round.DeskCount; ++b)
-        SetResult(t, {2 * b}, std::uniform_int_distribution<int>(0, 5)(rng) == 0 ? rsDraw : RandomResult(rng));
+        SetResult(t, {2 * b},
+                  KnockOutResults[std::uniform_int_distribution<std::size_t>(0, std::size(KnockOutResults) -
+                                                                                    1)(rng)]);
     }
   }
 }

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "evaluator/uNamespace.h"
 #include "engine/uTour.h"
+#include "evaluator/uNamespace.h"
 
 const std::int32_t DifferenceTable[DifferenceTableSize] = {
     765, 677, 589, 538, 501, 470, 444, 422, 401, 383, 368, 351, 336, 322, 309, 296, 284,
@@ -52,8 +52,8 @@ std::int32_t ExpectedPercent(std::int32_t own, std::int32_t opponent, std::int32
   return static_cast<std::int32_t>(RoundHalfAway(ScoreForDifference(static_cast<long double>(a - b)) * 100));
 }
 
-long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score, std::int32_t games,
-                         double age) {
+long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score,
+                         std::int32_t games, double age) {
   long double k = own >= 2400 ? 10 : (age >= 7300.0 || own >= 2200 ? 15 : 25);
   long double fraction =
       ScoreForDifference(static_cast<long double>(static_cast<std::int64_t>(own) - opponentAverage));
@@ -79,9 +79,12 @@ std::string ScoreText(std::int32_t value, bool html) {
 std::string RatingText(std::int32_t value, TOutputForm form) {
   if (value != 0) return std::to_string(value);
   switch (form) {
-  case ofFile: return "0";
-  case ofHtml: return "&nbsp;";
-  default: return "";
+  case ofFile:
+    return "0";
+  case ofHtml:
+    return "&nbsp;";
+  default:
+    return "";
   }
 }
 
@@ -135,7 +138,8 @@ const TChessFunction ChessFunctions[ChessFunctionCount] = {
      "opponent result...)" ZENDRIK_ELO_ARTICLE,
      ChessEloCalc},
     {"EloPerfo",
-     "Return Elo performance (Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent "
+     "Return Elo performance (Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd "
+     "opponent "
      "result...)" ZENDRIK_ELO_ARTICLE,
      ChessEloCalc},
 };

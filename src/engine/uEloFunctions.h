@@ -16,8 +16,8 @@ extern const std::int32_t DifferenceTable[DifferenceTableSize];
 std::int32_t RatingDifference(long double p);
 long double ScoreForDifference(long double d);
 std::int32_t ExpectedPercent(std::int32_t own, std::int32_t opponent, std::int32_t colour, bool threeWay);
-long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score, std::int32_t games,
-                         double age);
+long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score,
+                         std::int32_t games, double age);
 // value in hundredths of a point; -1 is "?".
 std::string ScoreText(std::int32_t value, bool html);
 std::string RatingText(std::int32_t value, TOutputForm form);

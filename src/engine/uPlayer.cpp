@@ -48,7 +48,8 @@ bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& field
       Warning(Translate("Invalid date."));
       return false;
     }
-    const std::int32_t count = std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+    const std::int32_t count =
+        std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
     for (std::int32_t i = 0; i < count; ++i) {
       if (i == target) continue;
       const TPlayer& other = tour.Players[static_cast<std::size_t>(i)];

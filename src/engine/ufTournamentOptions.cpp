@@ -37,8 +37,12 @@ TTourOptionsFields TourOptionsFields(const TTour& tour) {
   return f;
 }
 
-bool PairingEnabled(std::int32_t tourType) { return tourType == ttSwiss; }
-bool MaxLosesEnabled(std::int32_t tourType) { return tourType == ttKnockOut; }
+bool PairingEnabled(std::int32_t tourType) {
+  return tourType == ttSwiss;
+}
+bool MaxLosesEnabled(std::int32_t tourType) {
+  return tourType == ttKnockOut;
+}
 
 TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& fields) {
   const bool toRoundRobin = fields.TourType == ttEvery;
@@ -52,11 +56,14 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     tour.Site = fields.Site;
     tour.StartTime = TextToDateTime(fields.Start, ifDisplay);
     // A list index outside the lists keeps the stored value: the lists cannot produce one.
-    if (fields.TourType >= 0 && fields.TourType < TourTypeCount) tour.TourType = static_cast<TTourType>(fields.TourType);
+    if (fields.TourType >= 0 && fields.TourType < TourTypeCount)
+      tour.TourType = static_cast<TTourType>(fields.TourType);
     if (fields.PairingType >= 0 && fields.PairingType < PairingTypeCount)
       tour.PairingType = static_cast<TPairingType>(fields.PairingType);
     tour.MaxLoses = static_cast<std::uint32_t>(TextToInt(fields.MaxLoses, true, 1, 1, maxInt));
-    auto points = [&](const std::string& text, std::int32_t def) { return TextToInt(text, true, 0, def, maxInt, 10); };
+    auto points = [&](const std::string& text, std::int32_t def) {
+      return TextToInt(text, true, 0, def, maxInt, 10);
+    };
     tour.Scores[WinScore] = points(fields.Win, 10);
     tour.Scores[WinCScore] = tour.Scores[WinScore];
     tour.Scores[DrawScore] = points(fields.Draw, 5);

@@ -12,8 +12,8 @@ struct TTourOptionsFields {
   std::string Title;
   std::string Site;
   std::string Start;
-  std::int32_t TourType = ttEvery;      // list index = enumeration value
-  std::int32_t PairingType = ptFIDE;    // list index = enumeration value
+  std::int32_t TourType = ttEvery;   // list index = enumeration value
+  std::int32_t PairingType = ptFIDE; // list index = enumeration value
   std::string MaxLoses;
   std::string Win, Draw, Lose, Free, Aborted; // points, one decimal
   std::string RoundIndex, RoundCount;         // read-only

@@ -145,7 +145,7 @@ TEST_F(DialogRules, PlayerChecksInOrder) {
   EXPECT_THROW(PlayerButtonOK(t, 3, Fields("abc", "Dora")), EConvertError);
   EXPECT_EQ(t.PlayerCount, 3);
 
-  EXPECT_TRUE(PlayerButtonOK(t, 3, Fields("9", "anna"))); // letter case makes another name
+  EXPECT_TRUE(PlayerButtonOK(t, 3, Fields("9", "anna")));             // letter case makes another name
   EXPECT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna", "", "1500"))); // own lot is no duplicate
   EXPECT_EQ(t.Players[0].Rating, 1500);
 }

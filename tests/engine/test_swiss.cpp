@@ -34,8 +34,8 @@ TEST_F(SwissTest, FirstRoundsOfSmallFields) {
     int players;
     TPairingType pairing;
     const char* desks;
-  } cases[] = {{2, ptFIDE, "2-1"}, {4, ptFIDE, "1-3, 4-2"}, {4, ptOld, "2-1, 4-3"},
-               {2, ptOld, "2-1"},  {5, ptFIDE, "1-3, 4-2"}, {6, ptFIDE, "4-1, 2-5, 6-3"},
+  } cases[] = {{2, ptFIDE, "2-1"},         {4, ptFIDE, "1-3, 4-2"}, {4, ptOld, "2-1, 4-3"},
+               {2, ptOld, "2-1"},          {5, ptFIDE, "1-3, 4-2"}, {6, ptFIDE, "4-1, 2-5, 6-3"},
                {6, ptOld, "2-1, 4-3, 6-5"}};
   for (const Case& c : cases) {
     std::vector<int> ratings;
@@ -106,7 +106,8 @@ TEST_F(SwissTest, ColourStreakProhibition) {
   ASSERT_EQ(t.Players[0].First, 1);
   TTour reference = t;
   ASSERT_TRUE(t.CreateNextRound());
-  for (int b = 0; b < t.Rounds[3].DeskCount; ++b) EXPECT_NE(t.Rounds[3].Desks[static_cast<std::size_t>(b)].White, 0);
+  for (int b = 0; b < t.Rounds[3].DeskCount; ++b)
+    EXPECT_NE(t.Rounds[3].Desks[static_cast<std::size_t>(b)].White, 0);
   EXPECT_EQ(DeskList(t, 3), "6-5, 3-2, 4-1");
   ASSERT_TRUE(plain::CreateNextRound(reference));
   EXPECT_EQ(DeskList(reference, 3), DeskList(t, 3));
@@ -136,7 +137,8 @@ TEST_F(SwissTest, KnockOutPairsOnlyPlayersStillIn) {
   const TDesk& first = t.Rounds[0].Desks[0];
   for (int b = 0; b < 2; ++b) {
     const TDesk& d = r2.Desks[static_cast<std::size_t>(b)];
-    EXPECT_FALSE((d.White == first.White && d.Black == first.Black) || (d.White == first.Black && d.Black == first.White));
+    EXPECT_FALSE((d.White == first.White && d.Black == first.Black) ||
+                 (d.White == first.Black && d.Black == first.White));
   }
 }
 
@@ -211,8 +213,8 @@ TEST_F(SwissTest, UnpairableFieldFailsWithoutSearching) {
 // The pruned search against the plain one on random fields.
 
 TResult RandomResult(std::mt19937& rng) {
-  static const TResult results[] = {rsWin, rsWin, rsWin, rsDraw, rsDraw, rsLoss, rsLoss, rsLoss,
-                                    rsWinForfeit, rsLossForfeit, rsAborted};
+  static const TResult results[] = {rsWin,  rsWin,  rsWin,        rsDraw,        rsDraw,   rsLoss,
+                                    rsLoss, rsLoss, rsWinForfeit, rsLossForfeit, rsAborted};
   return results[std::uniform_int_distribution<std::size_t>(0, std::size(results) - 1)(rng)];
 }
 
@@ -233,7 +235,10 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
     TTourType type = field % 3 == 0 ? ttKnockOut : ttSwiss;
     TPairingType pairing = field % 2 ? ptFIDE : ptOld;
     std::vector<int> ratings;
-    for (int i = 0; i < n; ++i) ratings.push_back(std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? 0 : 1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
+    for (int i = 0; i < n; ++i)
+      ratings.push_back(std::uniform_int_distribution<int>(0, 4)(rng) == 0
+                            ? 0
+                            : 1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
     TTour t = MakeTour(ratings, type, pairing);
     t.MaxLoses = static_cast<std::uint32_t>(1 + field % 3);
     t.Recompute(false);
