@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "gui/uMain.h"
+#include "engine/uEloFunctions.h"
 #include "gui/uQtMessagePresenter.h"
+#include "text/uOutputFormat.h"
 
 int main(int argc, char* argv[]) {
   const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -20,6 +22,9 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Zendrik");
+
+  ReadLocaleFormats();
+  RegisterChessFunctions();
 
   TQtMessagePresenter presenter;
   SetMessagePresenter(&presenter);
