@@ -5,6 +5,7 @@
 
 #include "silent_presenter.h"
 #include "storage/uDIniFile.h"
+#include "text/uInputFormat.h"
 #include "storage/uEscape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ini.ReadDateTime(section.Name, key.Name, 1);
       try {
         ini.ReadFloat(section.Name, key.Name, 0);
-      } catch (const EIniConversionError&) {
+      } catch (const EConvertError&) {
       }
       std::string value;
       ini.RWEscapedString(section.Name, key.Name, false, value);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "storage/uEscape.h"
-#include "storage/uFileDates.h"
+#include "text/uInputFormat.h"
 #include "storage/uFiles.h"
 #include "storage/uLog.h"
 #include "text/uOutputFormat.h"
@@ -234,15 +234,8 @@ void TDIniFile::WriteInt64(std::string_view section, std::string_view ident, std
 long double TDIniFile::ReadFloat(std::string_view section, std::string_view ident, long double def) {
   const std::string* value = Find(section, ident);
   if (!value || value->empty()) return def;
-  // The file form: "." decimals, "," digit groups.
-  const std::string text = DelChar(*value, ',');
-  const std::string trimmed = Trim(text);
-  char* end = nullptr;
-  errno = 0;
-  const long double result = std::strtold(trimmed.c_str(), &end);
-  if (trimmed.empty() || end != trimmed.c_str() + trimmed.size())
-    throw EIniConversionError("Invalid number '" + *value + "'");
-  return result;
+  // The file form, read as an expression; a text that cannot be evaluated raises the conversion error.
+  return TextToReal(*value, false, nullptr, -1.1e4932L, def, 1.1e4932L);
 }
 
 void TDIniFile::WriteFloat(std::string_view section, std::string_view ident, long double value) {
@@ -253,8 +246,11 @@ double TDIniFile::ReadDateTime(std::string_view section, std::string_view ident,
   const std::string text = ReadString(section, ident, "~");
   if (text == "~") return 0;
   if (text.empty()) return def;
-  const auto value = ParseFileDateTime(text);
-  return value ? *value : def;
+  try {
+    return TextToDateTime(text, ifFile);
+  } catch (const EConvertError&) {
+    return def;
+  }
 }
 
 void TDIniFile::WriteDateTime(std::string_view section, std::string_view ident, double value) {

@@ -164,12 +164,4 @@ private:
   std::vector<TRWOptions> Handlers;
 };
 
-// Raised when a stored floating value is not a number.
-class EIniConversionError : public std::exception {
-public:
-  explicit EIniConversionError(std::string message) : Message(std::move(message)) {}
-  const char* what() const noexcept override { return Message.c_str(); }
 
-private:
-  std::string Message;
-};

@@ -4,6 +4,7 @@
 
 #include "platform/uTimers.h"
 #include "storage/uDIniFile.h"
+#include "text/uInputFormat.h"
 #include "storage/uEscape.h"
 #include "storage/uWatch.h"
 
@@ -110,7 +111,7 @@ TEST_F(IniTest, TypedReading) {
   EXPECT_EQ(ini->ReadFloat("N", "f1", 0), 1234.5L);
   EXPECT_EQ(ini->ReadFloat("N", "f2", 0), 2500.0L);
   EXPECT_EQ(ini->ReadFloat("N", "missing", 1.5L), 1.5L);
-  EXPECT_THROW(ini->ReadFloat("N", "bad", 0), EIniConversionError);
+  EXPECT_THROW(ini->ReadFloat("N", "bad", 0), EConvertError);
   EXPECT_DOUBLE_EQ(ini->ReadDateTime("N", "t", 7), 40244.0 + (14 * 3600 + 7 * 60 + 9) / 86400.0);
   EXPECT_DOUBLE_EQ(ini->ReadDateTime("N", "td", 7), 40244.0);
   EXPECT_EQ(ini->ReadDateTime("N", "missing", 7), 0); // a missing key is "no date" whatever the default
