@@ -29,6 +29,9 @@ struct TMessageRequest {
   std::string Text;                 // parameters already inserted
   std::vector<std::string> Buttons; // captions, in order
   int TimeLeft = 0;                 // seconds until the dialog closes itself; 0 = never
+  double Created = 0;               // local date-time the message was made
+  int RecordIndex = -1;             // place of the message in the history (uMsg's MessageHistory), 0-based
+  int RecordCount = 0;              // length of the history when shown
 };
 
 struct TMessageAnswer {

@@ -1,7 +1,11 @@
 #include "storage/uMsg.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "platform/uClock.h"
+#include "storage/uLog.h"
 #include "text/uDictionary.h"
 
 namespace {
@@ -9,21 +13,70 @@ namespace {
 constexpr std::array<const char*, 11> ButtonCaptions = {
     "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
-constexpr std::array<const char*, 7> LevelTitles = {"Confirm", "Debug", "Information", "Warning",
+constexpr std::array<const char*, 7> LevelTitles = {"Confirm", "Debug",       "Information", "Warning",
                                                     "Error",   "Fatal Error", ""};
 
-int Present(TMessageLevel level, std::string text, std::vector<TDlgButton>& order, TDlgButtons buttons) {
+struct TMessageState {
+  std::vector<TIgnore> History;
+  std::uint8_t Mode = 0;
+  bool Showing = false;
+};
+
+TMessageState& State() {
+  static TMessageState state;
+  return state;
+}
+
+// The dialog keeps the history; the presenter sees the newest record with its place in it.
+int ShowRecord(std::size_t index) {
+  TMessageState& state = State();
+  const TIgnore& record = state.History[index];
   TMessageRequest request;
-  request.Level = level;
-  request.Title = Translate(LevelTitles[level]);
-  request.Text = std::move(text);
-  request.TimeLeft = 15;
+  request.Level = record.Level;
+  request.Title = Translate(LevelTitles[record.Level]);
+  request.Text = ReplaceParams(record.Text, record.Params);
+  request.Buttons = record.Buttons;
+  request.TimeLeft = record.TimeLeft;
+  request.Created = record.Created;
+  request.RecordIndex = static_cast<int>(index);
+  request.RecordCount = static_cast<int>(state.History.size());
+  state.Showing = true;
+  TMessageAnswer answer;
+  try {
+    answer = MessagePresenter().Present(request);
+  } catch (...) {
+    state.Showing = false;
+    throw;
+  }
+  state.Showing = false;
+  TIgnore& shown = state.History[index]; // the presenter may have added records
+  if (answer.Button < 0 || answer.Button >= static_cast<int>(shown.Buttons.size())) return -1;
+  shown.Result = answer.Button;
+  if (answer.Remember != 0) {
+    shown.Remember = std::min<std::uint8_t>(answer.Remember, 2);
+    state.Mode = std::max(state.Mode, shown.Remember);
+  }
+  return shown.Result;
+}
+
+std::vector<std::string> Captions(TDlgButtons buttons, std::vector<TDlgButton>& order) {
+  std::vector<std::string> captions;
   for (unsigned i = 0; i < ButtonCaptions.size(); ++i)
     if (buttons & (1u << i)) {
       order.push_back(static_cast<TDlgButton>(i));
-      request.Buttons.push_back(Translate(ButtonCaptions[i]));
+      captions.push_back(Translate(ButtonCaptions[i]));
     }
-  return MessagePresenter().Present(request).Button;
+  return captions;
+}
+
+int Ask(TMessageLevel level, std::string_view text, const std::vector<std::string>& params, TDlgButtons buttons,
+        std::vector<TDlgButton>& order) {
+  const auto captions = Captions(buttons, order);
+  return MessageDialog(text, params, MessageTimeLeft, captions, level, false);
+}
+
+TDlgButton Chosen(int index, const std::vector<TDlgButton>& order, TDlgButton none) {
+  return index < 0 || index >= static_cast<int>(order.size()) ? none : order[static_cast<std::size_t>(index)];
 }
 
 } // namespace
@@ -43,9 +96,42 @@ std::string ReplaceParams(std::string_view text, const std::vector<std::string>&
   return result;
 }
 
+std::string LevelTitle(TMessageLevel level) { return level < LevelTitles.size() ? LevelTitles[level] : ""; }
+
+const char* ButtonCaption(TDlgButton button) { return button < ButtonCaptions.size() ? ButtonCaptions[button] : ""; }
+
+int MessageDialog(std::string_view text, const std::vector<std::string>& params, int timeLeft,
+                  const std::vector<std::string>& buttons, TMessageLevel level, bool customButtons) {
+  TMessageState& state = State();
+  if (level > mlNone) level = mlNone;
+  int answer = -1;
+  bool found = false;
+  if (state.Mode == 1) {
+    for (auto it = state.History.rbegin(); it != state.History.rend(); ++it)
+      if (it->Remember != 0 && it->CustomButtons == customButtons && it->Level == level && it->Text == text) {
+        answer = it->Result;
+        found = true;
+        break;
+      }
+  }
+  TIgnore record;
+  record.Level = level;
+  record.CustomButtons = customButtons;
+  record.Text = std::string(text);
+  record.Params = params;
+  record.Buttons = buttons;
+  record.Created = Clock().Now();
+  record.TimeLeft = timeLeft;
+  state.History.push_back(std::move(record));
+  if (state.Mode == 2 || found || state.Showing) return answer;
+  return ShowRecord(state.History.size() - 1);
+}
+
 void ShowMessage(TMessageLevel level, std::string_view text, const std::vector<std::string>& params) {
+  const std::string translated = Translate(text);
+  MainLogAdd(ReplaceParams(translated, params), level);
   std::vector<TDlgButton> order;
-  Present(level, ReplaceParams(Translate(text), params), order, ButtonBit(mbOK));
+  Ask(level, translated, params, ButtonBit(mbOK), order);
 }
 
 void Information(std::string_view text, const std::vector<std::string>& params) {
@@ -56,12 +142,79 @@ void Error(std::string_view text, const std::vector<std::string>& params) { Show
 
 TDlgButton Confirmation(std::string_view text, TDlgButtons buttons) {
   std::vector<TDlgButton> order;
-  const int chosen = Present(mlConfirmation, Translate(text), order, buttons);
-  return chosen < 0 || chosen >= static_cast<int>(order.size()) ? mbCancel : order[static_cast<std::size_t>(chosen)];
+  return Chosen(Ask(mlConfirmation, Translate(text), {}, buttons, order), order, mbCancel);
 }
 
-bool ErrorRetry(std::string_view text) {
+int ErrorRetryAnswer(std::string_view text) {
+  const std::string translated = Translate(text);
+  MainLogAdd(translated, mlError);
   std::vector<TDlgButton> order;
-  const int chosen = Present(mlError, Translate(text), order, mbRetryIgnore);
-  return !(chosen >= 0 && chosen < static_cast<int>(order.size()) && order[static_cast<std::size_t>(chosen)] == mbIgnore);
+  const int index = Ask(mlError, translated, {}, mbRetryIgnore, order);
+  return index < 0 ? -1 : Chosen(index, order, mbRetry);
+}
+
+bool ErrorRetry(std::string_view text) { return ErrorRetryAnswer(text) != mbIgnore; }
+
+std::string ErrorCodeText(int code) {
+  std::string message;
+  char buffer[512];
+  // The GNU strerror_r may return a static text instead of filling the buffer.
+  const char* text = strerror_r(code, buffer, sizeof buffer);
+  message = text ? text : "";
+  if (message.size() > 260) message.resize(260);
+  const auto first = message.find_first_not_of(" \t\r\n");
+  const auto last = message.find_last_not_of(" \t\r\n");
+  message = first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
+  return Translate("Error Code") + " " + std::to_string(code) + " - " + message;
+}
+
+void ShowErrorCode(int code) {
+  if (code != 0) Error(ErrorCodeText(code));
+}
+
+void IOErrorMessage(std::string_view fileName, int code) {
+  const std::string codeText = ErrorCodeText(code);
+  MainLogAdd(codeText + ": " + std::string(fileName), mlError);
+  std::vector<TDlgButton> order;
+  Ask(mlError, codeText + "\n%1", {std::string(fileName)}, ButtonBit(mbOK), order);
+}
+
+bool IOError(std::string_view fileName, int code) {
+  const std::string codeText = ErrorCodeText(code);
+  MainLogAdd(codeText + ": " + std::string(fileName), mlError);
+  std::vector<TDlgButton> order;
+  return Chosen(Ask(mlError, codeText + "\n%1", {std::string(fileName)}, mbRetryIgnore, order), order, mbIgnore) ==
+         mbRetry;
+}
+
+void LogException(std::string_view message, std::string_view className) {
+  std::string line(message);
+  if (!className.empty()) line += ReplaceParams(" in class %1", {std::string(className)});
+  MainLogAdd(line, mlFatalError);
+}
+
+void LogException(const std::exception& e, std::string_view className) { LogException(e.what(), className); }
+
+void ShowMessageHistory() {
+  TMessageState& state = State();
+  if (state.Showing) return;
+  if (state.History.empty()) {
+    TIgnore record;
+    record.Level = mlInformation;
+    record.Text = Translate("No message found.");
+    record.Buttons = {Translate("OK")};
+    record.Created = Clock().Now();
+    state.History.push_back(std::move(record));
+  }
+  ShowRecord(state.History.size() - 1);
+}
+
+std::vector<TIgnore>& MessageHistory() { return State().History; }
+
+std::uint8_t AnswerMode() { return State().Mode; }
+
+void ResetMessageHistory() {
+  State().History.clear();
+  State().Mode = 0;
+  State().Showing = false;
 }

@@ -1,0 +1,96 @@
+#pragma once
+// The program's folder layout and the file operations the rest of the program uses: path expansion
+// and shortening (relative to the program's folder and through environment variables), whole-file
+// reading and writing on top of TFile, copying, moving and deleting with a retry question, folder
+// creation and listing, file times and the filter strings of file dialogs. Every folder name ends
+// with "/". Failures are reported where they happen and returned as false.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/uTypes.h"
+
+// The folder layout, computed on first use from the environment: $TMPDIR and $XDG_CONFIG_HOME (or
+// $HOME/.config) are honoured, so tests point them at a scratch folder and call ResetFolders.
+const std::string& StartDir();
+const std::string& ExeFileName();
+const std::string& WorkDir();
+const std::string& GraphDir();
+const std::string& SoundsDir();
+const std::string& DataDir();
+const std::string& TempDir();
+// The program's private temporary folder: mode 0700, owned by the user, never a link.
+const std::string& AppTempDir();
+const std::string& LocalDataDir();
+bool NotFirstRun();
+const std::string& MainIniFileName();
+const std::string& LogFileName();
+// The user's documents folder (xdg-user-dir DOCUMENTS, else ~/Documents, else ~).
+const std::string& PersonalDir();
+const std::vector<TStringPair>& Environment();
+
+// Recomputes the layout from the environment; a non-empty workDir replaces the program's folder.
+void ResetFolders(const std::string& workDir = {});
+
+// "%NAME%" replaced by the variable's value when it exists; other names and a lone "%" stay.
+std::string ExpandEnvVars(std::string_view text);
+// Relative names are taken against WorkDir (not the current folder); "\" becomes "/".
+std::string FullPath(std::string_view name);
+// The inverse: WorkDir removed, then a folder named by an environment variable written as %NAME%.
+std::string ShortenPath(std::string_view name);
+std::string DelFileExt(std::string_view fileName);
+// The folder part of a name, up to and including its last "/" (empty when there is none).
+std::string ExtractFilePath(std::string_view fileName);
+std::string ExtractFileName(std::string_view fileName);
+std::string ExtractFileExt(std::string_view fileName);
+bool SameFileName(std::string_view a, std::string_view b);
+std::string CanonicalFileName(std::string_view name);
+std::string ExistingDir(std::string_view name);
+bool FileExistsEx(std::string_view name);
+bool DirectoryExistsEx(std::string_view name);
+bool FileOrDirExists(std::string_view name);
+
+// Whole-file operations. Texts are UTF-8; a file without a byte-order mark that is not valid UTF-8
+// is read as Windows-1250.
+bool ReadStringFromFile(std::string_view fileName, std::string& text);
+bool ReadLinesFromFile(std::string_view fileName, TArrayOfString& lines);
+bool ReadBlockFromFile(std::string_view fileName, std::vector<char>& buffer);
+bool WriteBlockToFile(std::string_view fileName, const void* buffer, std::size_t size);
+bool SameFileContent(std::string_view fileName, std::string_view text);
+// Charset 0 writes the bytes, 1 adds the UTF-8 mark; a file whose content (after its mark) equals
+// the text is left untouched. A rewrite replaces the file atomically.
+bool WriteStringToFile(std::string_view fileName, std::string_view text, bool append = false,
+                       std::uint8_t charset = 1);
+
+// File operations that ask "Retry"/"Ignore" on failure.
+bool CopyFile(std::string_view source, std::string_view target, bool failIfExists = false);
+bool MoveFile(std::string_view source, std::string_view target);
+bool DeleteFileEx(std::string_view fileName);
+bool CreateDir(std::string_view folder);
+bool CreateDirEx(std::string_view folder);
+
+// File times as local date-times; Linux keeps no creation time, the status-change time stands in.
+bool GetFileTimes(std::string_view fileName, double& creation, double& lastAccess, double& lastWrite);
+bool GetFileModified(std::string_view fileName, double& lastWrite);
+// The raw last-write time in nanoseconds since 1970 (0 when unknown), for exact comparisons.
+bool GetFileWriteTime(std::string_view fileName, std::int64_t& nanoseconds, bool report = true);
+double FileTimeToDateTime(std::int64_t nanoseconds);
+
+// Lists FullPath(folder): folders (with "/" appended) and/or files, recursing when withPath;
+// extensions without "." and compared without regard to case, empty = all.
+void ReadDir(TArrayOfString& names, std::string_view folder, bool withPath, bool folders, bool files,
+             const std::vector<std::string>& extensions = {}, bool sorted = true);
+
+// Filter strings of file dialogs: "Text file (*.txt)|*.txt".
+std::string FilterItem(std::string_view description, const std::vector<std::string>& extensions);
+std::string AllFilesFilter();
+std::string TextFileFilter();
+std::string WaveFilter();
+std::string DialogFilter(const std::vector<std::string>& extensions, const std::vector<std::string>& descriptions);
+
+// Text conversion shared with TFile: valid UTF-8 stays, anything else is read as Windows-1250.
+bool IsValidUtf8(std::string_view text);
+std::string Windows1250ToUtf8(std::string_view text);
