@@ -1,0 +1,65 @@
+#include "evaluator/uParserMsg.h"
+
+#include <memory>
+
+#include "storage/uMsg.h"
+#include "text/uOutputFormat.h"
+
+namespace {
+
+std::string LevelName(TMessageLevel level) {
+  switch (level) {
+  case mlConfirmation: return "Confirmation";
+  case mlDebug: return "Debug";
+  case mlInformation: return "Information";
+  case mlWarning: return "Warning";
+  case mlError: return "Error";
+  case mlFatalError: return "Fatal Error";
+  case mlNone: break;
+  }
+  return "None";
+}
+
+std::string Number(std::int32_t n) { return NumberToText(n, 0, ofDisplay); }
+
+} // namespace
+
+void TParserMessages::AddParserMessage(std::int32_t source, std::int32_t line, TMessageLevel level, std::string text,
+                                       std::int32_t endColumn, std::int32_t startColumn) {
+  auto message = std::make_unique<TParserMessage>();
+  message->Source = source;
+  message->Line = line;
+  message->Level = level;
+  message->Text = std::move(text);
+  message->EndColumn = endColumn;
+  message->StartColumn = startColumn;
+  FItems.AddObject(std::move(message));
+}
+
+std::string TParserMessages::MessageLine(const TParserMessage& m) {
+  return "[" + LevelName(m.Level) + "] (" + Number(m.Line + 1) + ", " + Number(m.StartColumn + 1) + ".." +
+         Number(m.EndColumn + 1) + "): " + m.Text;
+}
+
+std::string TParserMessages::MessagesText() const {
+  std::string text;
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += MessageLine((*this)[i]);
+  }
+  return text;
+}
+
+void TParserMessages::FillLines(std::vector<std::string>& lines) const {
+  lines.clear();
+  for (std::int32_t i = 0; i < Count(); ++i) lines.push_back(MessageLine((*this)[i]));
+}
+
+void TParserMessages::ShowAndClear(const std::string& fileName) {
+  if (Count() == 0) return;
+  if (!fileName.empty())
+    Error("Parsing file %1", {fileName + "\n" + MessagesText()});
+  else
+    Error("Parsing\n%1", {MessagesText()});
+  Clear();
+}

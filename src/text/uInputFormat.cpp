@@ -1,0 +1,310 @@
+#include "text/uInputFormat.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <unicode/calendar.h>
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/parsepos.h>
+#include <unicode/unistr.h>
+
+#include "evaluator/uDParser.h"
+#include "evaluator/uParserMsg.h"
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
+
+namespace {
+
+constexpr double MsPerDay = 86400000.0;
+
+// Plain decimal integers are by far the most common input (every rating and lot of a player list);
+// they read the same without the parser: the parser builds the same value digit by digit.
+std::optional<long double> PlainInteger(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return static_cast<long double>(v);
+}
+
+template <class T> T SaturatedRound(long double v) {
+  if (std::isnan(v)) return 0;
+  v = std::round(v);
+  if (v >= static_cast<long double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  if (v <= static_cast<long double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  return static_cast<T>(v);
+}
+
+template <class T> T TextToScaled(std::string_view text, bool useLocale, T min, T def, T max, std::int32_t denominator,
+                                  TParserMessages* messages) {
+  const long double d = denominator == 0 ? 1.0L : static_cast<long double>(denominator);
+  const long double r = TextToReal(text, useLocale, messages, static_cast<long double>(min) / d,
+                                   static_cast<long double>(def) / d, static_cast<long double>(max) / d);
+  return SaturatedRound<T>(d * r);
+}
+
+std::int32_t ScanField(std::string_view text) { return StringToInteger(text); }
+
+// The first character (UTF-8) of a locale separator.
+std::string FirstCharacter(const std::string& s) {
+  if (s.empty()) return s;
+  std::size_t length = 1;
+  while (length < s.size() && (static_cast<unsigned char>(s[length]) & 0xC0) == 0x80) ++length;
+  return s.substr(0, length);
+}
+
+void SetSeparators(TDParser& parser, bool useLocale) {
+  parser.DecimalSeparator = useLocale ? FirstCharacter(LocaleFormats.DecimalSeparator) : ".";
+  parser.ThousandSeparator = useLocale ? FirstCharacter(LocaleFormats.ThousandSeparator) : ",";
+}
+
+std::vector<std::string_view> Split(std::string_view text, char delimiter) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(delimiter, start);
+    fields.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return fields;
+}
+
+// The locale the display dates are written in, so that what the program shows reads back.
+icu::Locale DisplayLocale() {
+  return LocaleFormats.DateLocale.empty() ? icu::Locale::getDefault() : icu::Locale(LocaleFormats.DateLocale.c_str());
+}
+
+// The user's locale: the whole text must be one date, time or date-time of one of the given styles.
+std::optional<double> ParseLocale(std::string_view text, const std::vector<std::unique_ptr<icu::DateFormat>>& formats,
+                                  bool timeOnly) {
+  const std::string trimmed = Trim(text);
+  const icu::UnicodeString source = icu::UnicodeString::fromUTF8(trimmed);
+  if (source.isEmpty()) return std::nullopt;
+  for (const auto& format : formats) {
+    if (!format) continue;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(DisplayLocale(), status));
+    if (U_FAILURE(status) || !calendar) continue;
+    calendar->clear();
+    icu::ParsePosition position(0);
+    format->parse(source, *calendar, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != source.length()) continue;
+    status = U_ZERO_ERROR;
+    const int hour = calendar->get(UCAL_HOUR_OF_DAY, status);
+    const int minute = calendar->get(UCAL_MINUTE, status);
+    const int second = calendar->get(UCAL_SECOND, status);
+    const int ms = calendar->get(UCAL_MILLISECOND, status);
+    const double time = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + ms;
+    if (timeOnly) {
+      if (U_FAILURE(status)) continue;
+      return time / MsPerDay;
+    }
+    const int year = calendar->get(UCAL_EXTENDED_YEAR, status);
+    const int month = calendar->get(UCAL_MONTH, status) + 1;
+    const int day = calendar->get(UCAL_DATE, status);
+    double date = 0;
+    if (U_FAILURE(status) || !TryEncodeDate(year, month, day, date)) continue;
+    return date + time / MsPerDay;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::unique_ptr<icu::DateFormat>> DateFormats() {
+  std::vector<std::unique_ptr<icu::DateFormat>> formats;
+  for (auto style : {icu::DateFormat::kShort, icu::DateFormat::kMedium, icu::DateFormat::kLong})
+    formats.emplace_back(icu::DateFormat::createDateInstance(style, DisplayLocale()));
+  return formats;
+}
+
+std::vector<std::unique_ptr<icu::DateFormat>> TimeFormats() {
+  std::vector<std::unique_ptr<icu::DateFormat>> formats;
+  for (auto style : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
+    formats.emplace_back(icu::DateFormat::createTimeInstance(style, DisplayLocale()));
+  return formats;
+}
+
+std::vector<std::unique_ptr<icu::DateFormat>> DateTimeFormats() {
+  std::vector<std::unique_ptr<icu::DateFormat>> formats;
+  for (auto date : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
+    for (auto time : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
+      formats.emplace_back(icu::DateFormat::createDateTimeInstance(date, time, DisplayLocale()));
+  for (auto& format : DateFormats()) formats.push_back(std::move(format));
+  return formats;
+}
+
+[[noreturn]] void NotReadable(const char* what, std::string_view text) {
+  throw EConvertError(ReplaceParams(Translate(what), {std::string(text)}));
+}
+
+} // namespace
+
+bool TryEncodeDate(int year, int month, int day, double& date) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > Days[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+  // Days from the civil calendar (proleptic Gregorian), then moved to the 1899-12-30 epoch.
+  const int y = month <= 2 ? year - 1 : year;
+  const int era = y / 400;
+  const int yoe = y - era * 400;
+  const int mp = (month + 9) % 12;
+  const int doy = (153 * mp + 2) / 5 + day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long days1970 = static_cast<long>(era) * 146097 + doe - 719468;
+  date = static_cast<double>(days1970 + 25569);
+  return true;
+}
+
+long double TextToReal(std::string_view text, bool useLocale, TParserMessages* messages, long double min,
+                       long double def, long double max) {
+  if (const auto plain = PlainInteger(text); plain && !(min > *plain) && max >= *plain) return *plain;
+  TDParser parser(text);
+  TParserMessages own;
+  parser.Messages = messages != nullptr ? messages : &own;
+  SetSeparators(parser, useLocale);
+  const long double result = parser.EvaluateInRange(min, def, max);
+  if (messages != nullptr) return result;
+  // Text left after the expression is only worth a remark in a list the caller shows.
+  parser.Messages = nullptr;
+  if (own.Count() > 0) throw EConvertError(own.MessagesText());
+  return result;
+}
+
+std::int32_t TextToInt(std::string_view text, bool useLocale, std::int32_t min, std::int32_t def, std::int32_t max,
+                       std::int32_t denominator, TParserMessages* messages) {
+  return TextToScaled<std::int32_t>(text, useLocale, min, def, max, denominator, messages);
+}
+
+std::uint32_t TextToCardinal(std::string_view text, bool useLocale, std::uint32_t min, std::uint32_t def,
+                             std::uint32_t max, std::int32_t denominator, TParserMessages* messages) {
+  return TextToScaled<std::uint32_t>(text, useLocale, min, def, max, denominator, messages);
+}
+
+std::int64_t TextToInt64(std::string_view text, bool useLocale, std::int64_t min, std::int64_t def, std::int64_t max,
+                         std::int32_t denominator, TParserMessages* messages) {
+  return TextToScaled<std::int64_t>(text, useLocale, min, def, max, denominator, messages);
+}
+
+std::uint8_t TextToByte(std::string_view text, bool useLocale, std::uint8_t def, TParserMessages* messages) {
+  return static_cast<std::uint8_t>(TextToCardinal(text, useLocale, 0, def, 255, 1, messages));
+}
+
+std::int32_t TextToDuration(std::string_view text, std::int32_t min, std::int32_t max, TParserMessages* messages,
+                            bool useLocale) {
+  TDParser parser(text);
+  parser.Messages = messages;
+  SetSeparators(parser, useLocale);
+  const std::uint32_t ms = parser.ReadDuration(static_cast<std::uint32_t>(std::max(min, 0)),
+                                               static_cast<std::uint32_t>(std::max(max, 0)));
+  return static_cast<std::int32_t>(std::min<std::uint32_t>(ms, 2147483647u));
+}
+
+double TextToDate(std::string_view text, TInputForm form, TMessageReceiver* receiver) {
+  if (form == ifDisplay) {
+    if (Trim(text).empty()) return 0;
+    if (const auto date = ParseLocale(text, DateFormats(), false)) return std::floor(*date);
+    NotReadable("Invalid date %1.", text);
+  }
+  if (text.empty()) return 0;
+  int year = 0, month = 0, day = 0;
+  auto fields = [&](char delimiter, int& a, int& b, int& c) {
+    const auto parts = Split(text, delimiter);
+    a = ScanField(parts[0]);
+    b = parts.size() > 1 ? ScanField(parts[1]) : 0;
+    c = parts.size() > 2 ? ScanField(parts[2]) : 0;
+  };
+  if (text.find('/') != std::string_view::npos) {
+    fields('/', month, day, year);
+  } else if (text.find('-') != std::string_view::npos) {
+    fields('-', year, month, day);
+  } else if (text.find(':') != std::string_view::npos) {
+    fields(':', year, month, day);
+  } else if (text.find('.') != std::string_view::npos) {
+    fields('.', day, month, year);
+  } else if (text.size() == 6) {
+    year = ScanField(text.substr(0, 2));
+    year += year >= 30 ? 1900 : 2000;
+    month = ScanField(text.substr(2, 2));
+    day = ScanField(text.substr(4, 2));
+  } else if (text.size() == 8) {
+    year = ScanField(text.substr(0, 4));
+    month = ScanField(text.substr(4, 2));
+    day = ScanField(text.substr(6, 2));
+  } else {
+    return 0;
+  }
+  // Birth numbers raise the month by 50.
+  if (month > 50) month -= 50;
+  double date = 0;
+  if (TryEncodeDate(year, month, day, date)) return date;
+  const std::string shown(text);
+  if (receiver != nullptr)
+    receiver->Report(mlWarning, ReplaceParams(Translate("Invalid date %1."), {shown}));
+  else
+    Error("Invalid date %1.", {shown});
+  return 0;
+}
+
+double TextToDateTime(std::string_view text, TInputForm form) {
+  if (form == ifDisplay) {
+    if (Trim(text).empty()) return 0;
+    if (const auto value = ParseLocale(text, DateTimeFormats(), false)) return *value;
+    NotReadable("Invalid date %1.", text);
+  }
+  const std::size_t blank = text.find(' ');
+  const std::string_view datePart = text.substr(0, blank);
+  std::string_view timePart = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+  timePart = timePart.substr(0, timePart.find('\r'));
+  return TextToDate(datePart, ifFile) + TextToTime(timePart, ifFile);
+}
+
+double TextToTime(std::string_view text, TInputForm form) {
+  if (form == ifDisplay) {
+    if (Trim(text).empty()) return 0;
+    if (const auto value = ParseLocale(text, TimeFormats(), true)) return *value;
+    NotReadable("Invalid time %1.", text);
+  }
+  return TimeTextToMs(text, ifFile) / MsPerDay;
+}
+
+std::int32_t TimeTextToMs(std::string_view text, TInputForm form) {
+  if (form == ifDisplay) return static_cast<std::int32_t>(std::lround(TextToTime(text, ifDisplay) * MsPerDay));
+  if (text.empty()) return 0;
+  std::int64_t sum = 0;
+  std::size_t end = text.size();
+  if (text.size() >= 2)
+    for (std::size_t i = text.size() - 1; i-- > 0;)
+      if (text[i] == ',' || text[i] == '.') {
+        std::int64_t place = 100;
+        for (char c : text.substr(i + 1))
+          if (c >= '0' && c <= '9') {
+            sum += (c - '0') * place;
+            place /= 10;
+          }
+        end = i;
+        break;
+      }
+  std::int64_t place = 1000;
+  int colons = 0;
+  for (std::size_t i = end; i-- > 0 && sum <= 100000000;) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      sum += (c - '0') * place;
+      if (place < 100000000) place *= 10;
+    } else if (c == ':') {
+      ++colons;
+      if (colons == 1) place = 60000;
+      if (colons == 2) place = 3600000;
+      if (colons == 3) place = 86400000;
+    }
+  }
+  return static_cast<std::int32_t>(sum);
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "evaluator/uParserMsg.h"
+#include "platform/uMessagePresenter.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
+
+namespace {
+
+double Date(int y, int m, int d) {
+  double date = 0;
+  EXPECT_TRUE(TryEncodeDate(y, m, d, date));
+  return date;
+}
+
+TEST(TextToInt, ExpressionsDefaultsAndLimits) {
+  EXPECT_EQ(TextToInt("", false, 0, 7, 100), 7);
+  EXPECT_EQ(TextToInt("MAX", false, 0, 7, 100), 100);
+  EXPECT_EQ(TextToInt("min", false, 0, 7, 100), 0);
+  EXPECT_EQ(TextToInt("1800+50", false, 0, 0, 3000), 1850);
+  EXPECT_EQ(TextToInt("1,500", false, 0, 0, 3000), 1500);
+  EXPECT_EQ(TextToInt("2.5", false, 0, 0, 100, 10), 25);
+  EXPECT_EQ(TextToInt("1850", false, 0, 0, 2147483647), 1850);
+  EXPECT_EQ(TextToInt("2147483647", false, 0, 0, 2147483647), 2147483647);
+  EXPECT_EQ(TextToInt("-2.5", false, -10, 0, 10), -3);
+  EXPECT_EQ(TextToInt64("9000000000", false, 0, 0, 9223372036854775807LL), 9000000000LL);
+  EXPECT_EQ(TextToCardinal("4000000000", false, 0, 0, 4294967295u), 4000000000u);
+  EXPECT_EQ(TextToByte("", false, 1), 1);
+  TParserMessages list;
+  EXPECT_EQ(TextToByte("300", false, 1, &list), 255);
+  EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(TextToInt, OutOfRangeGoesToTheListOrRaises) {
+  TParserMessages list;
+  EXPECT_EQ(TextToInt("150", false, 0, 0, 100, 1, &list), 100);
+  EXPECT_EQ(list.MessagesText(), "[Error] (1, 4..4): Value 150 out of range 0..100");
+  try {
+    TextToInt("150", false, 0, 0, 100);
+    FAIL() << "no conversion error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "[Error] (1, 4..4): Value 150 out of range 0..100");
+  }
+  try {
+    TextToInt("abc", false, 0, 0, 10);
+    FAIL() << "no conversion error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "[Error] (1, 1..4): Undeclared identifier 'abc'");
+  }
+  // Left-over text is only reported into a caller's list.
+  EXPECT_EQ(TextToInt("MAX+1", false, 0, 0, 10), 10);
+  TParserMessages rest;
+  TextToInt("MAX+1", false, 0, 0, 10, 1, &rest);
+  EXPECT_EQ(rest.Count(), 1);
+}
+
+TEST(TextToInt, FastPathMatchesTheParser) {
+  // Plain integers skip the parser; the same text with a blank goes through it.
+  for (const char* text : {"0", "7", "1850", "0001850", "2147483647", "99999999999", "123456789012345678"})
+    for (auto [min, max, d] : {std::tuple{0, 2147483647, 1}, {0, 2000, 1}, {1900, 3000, 1}, {0, 100000, 10}}) {
+      TParserMessages fast, slow;
+      const std::string spaced = std::string(text) + " ";
+      EXPECT_EQ(TextToInt(text, false, min, 5, max, d, &fast), TextToInt(spaced, false, min, 5, max, d, &slow)) << text;
+      EXPECT_EQ(fast.Count(), slow.Count()) << text;
+    }
+}
+
+TEST(TextToReal, FileFormNumbers) {
+  EXPECT_EQ(TextToReal("1.5", false, nullptr, -10, 0, 10), 1.5L);
+  EXPECT_EQ(TextToReal("12.5%", false, nullptr, -10, 0, 10), 0.125L);
+  EXPECT_EQ(TextToReal("5%", false, nullptr, -10, 0, 10), 0.05L);
+  EXPECT_EQ(TextToReal("Avg(1800; 1900)", false, nullptr, 0, 0, 3000), 1850);
+}
+
+TEST(TextToDuration, ReadsClockTexts) {
+  EXPECT_EQ(TextToDuration("90", 0, 2147483647), 90000);
+  EXPECT_EQ(TextToDuration("1:30", 0, 2147483647), 90000);
+  EXPECT_EQ(TextToDuration("1:00:00", 0, 2147483647), 3600000);
+  TParserMessages list;
+  EXPECT_EQ(TextToDuration("10 x", 0, 5000, &list), 5000);
+  EXPECT_EQ(list.MessagesText(), "[Error] (1, 4..5): Value 10000 out of range 0..5000\r\n"
+                                 "[Error] (1, 4..5): Line too long, unused chars");
+}
+
+class RecordingReceiver : public TMessageReceiver {
+public:
+  void Report(TMessageLevel level, const std::string& text) override { Got.push_back({level, text}); }
+  std::vector<std::pair<TMessageLevel, std::string>> Got;
+};
+
+TEST(TextToDate, FileLayouts) {
+  const double march7 = Date(2010, 3, 7);
+  EXPECT_EQ(march7, 40244);
+  for (const char* text : {"2010-03-07", "7.3.2010", "3/7/2010", "100307", "20100307", "2010:3:7", " 7. 3. 2010"})
+    EXPECT_EQ(TextToDate(text, ifFile), march7) << text;
+  EXPECT_EQ(TextToDate("855512", ifFile), Date(1985, 5, 12));
+  EXPECT_EQ(TextToDate("291231", ifFile), Date(2029, 12, 31));
+  EXPECT_EQ(TextToDate("10-3-7", ifFile), Date(10, 3, 7));
+  EXPECT_EQ(TextToDate("1899-12-30", ifFile), 0);
+  EXPECT_EQ(TextToDate("", ifFile), 0);
+}
+
+TEST(TextToDate, InvalidDatesAreReportedUnknownLayoutsAreNot) {
+  THeadlessMessagePresenter presenter;
+  TScopedMessagePresenter scope(presenter);
+  EXPECT_EQ(TextToDate("hello", ifFile), 0);
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_EQ(TextToDate("2010-02-30", ifFile), 0);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Level, mlError);
+  EXPECT_EQ(presenter.Shown[0].Text, "Invalid date '2010-02-30'.");
+  RecordingReceiver receiver;
+  EXPECT_EQ(TextToDate("2010-13-01", ifFile, &receiver), 0);
+  ASSERT_EQ(receiver.Got.size(), 1u);
+  EXPECT_EQ(receiver.Got[0].first, mlWarning);
+  EXPECT_EQ(presenter.Shown.size(), 1u);
+}
+
+TEST(TextToDate, DisplayFormUsesTheLocaleAndRaises) {
+  const TLocaleFormats saved = LocaleFormats;
+  ReadLocaleFormats("en_US");
+  EXPECT_EQ(TextToDate("3/7/10", ifDisplay), Date(2010, 3, 7));
+  EXPECT_THROW(TextToDate("not a date", ifDisplay), EConvertError);
+  EXPECT_THROW(TextToTime("25:99 x", ifDisplay), EConvertError);
+  EXPECT_EQ(TextToDate("", ifDisplay), 0);
+  LocaleFormats = saved;
+}
+
+TEST(TimeTextToMs, StoredTimes) {
+  for (auto [text, ms] : {std::pair{"1:30", 90000}, {"1:30.5", 90500}, {"1:30,25", 90250}, {"2:00:00", 7200000},
+                          {"1:00:00:00", 86400000}, {"", 0}, {"5.", 5000}, {"99999999999", 100000000 + 0}}) {
+    if (std::string_view(text) == "99999999999") {
+      EXPECT_GT(TimeTextToMs(text, ifFile), 100000000) << text;
+      continue;
+    }
+    EXPECT_EQ(TimeTextToMs(text, ifFile), ms) << text;
+  }
+  EXPECT_DOUBLE_EQ(TextToTime("12:00:00", ifFile), 0.5);
+  EXPECT_DOUBLE_EQ(TextToDateTime("2010-03-07 12:00:00", ifFile), 40244.5);
+}
+
+} // namespace
+
+namespace {
+
+// Switches the display locale for one test and restores the previous items.
+class GermanLocale : public testing::Test {
+protected:
+  void SetUp() override {
+    Saved = LocaleFormats;
+    ReadLocaleFormats("de_DE");
+  }
+  void TearDown() override { LocaleFormats = Saved; }
+  TLocaleFormats Saved;
+};
+
+TEST_F(GermanLocale, DisplayFormReadsTheLocaleSeparatorsAndDates) {
+  EXPECT_EQ(TextToReal("1.500,5", true, nullptr, 0, 0, 1e6L), 1500.5L);
+  EXPECT_EQ(TextToReal("1.500,5", false, nullptr, 0, 0, 1e6L), 1.5005L); // the file form ignores the locale
+  const double date = 40244;
+  EXPECT_EQ(TextToDate(DateText(date, ofDisplay), ifDisplay), date) << DateText(date, ofDisplay);
+  const double stamp = 40244.5;
+  EXPECT_DOUBLE_EQ(TextToDateTime(DateTimeText(stamp, 0, ofDisplay), ifDisplay), stamp) << DateTimeText(stamp, 0, ofDisplay);
+  EXPECT_EQ(TimeTextToMs(TimeText(0.25, 0, ofDisplay), ifDisplay), 21600000) << TimeText(0.25, 0, ofDisplay);
+}
+
+} // namespace
