@@ -1,0 +1,134 @@
+// Rating arithmetic, score and rating texts, and the evaluator's "Chess" functions.
+
+#include "engine/uEloFunctions.h"
+
+#include <cmath>
+
+#include "engine/uEngineText.h"
+#include "engine/uTour.h"
+
+const std::int32_t DifferenceTable[DifferenceTableSize] = {
+    765, 677, 589, 538, 501, 470, 444, 422, 401, 383, 368, 351, 336, 322, 309, 296, 284,
+    273, 262, 251, 240, 230, 220, 211, 202, 193, 184, 175, 166, 158, 149, 141, 133, 125,
+    117, 110, 102, 95,  87,  80,  72,  65,  57,  50,  43,  36,  29,  21,  14,  7,   0};
+
+std::int32_t RatingDifference(long double p) {
+  if (!(p > 0)) return -DifferenceTable[0];
+  if (p >= 1) return DifferenceTable[0];
+  if (p < 0.5L) return -DifferenceTable[RoundHalfAway(p * 100)];
+  return DifferenceTable[100 - RoundHalfAway(p * 100)];
+}
+
+long double ScoreForDifference(long double d) {
+  int best = 0;
+  long double bestDistance = 0;
+  for (int i = 0; i <= 100; ++i) {
+    long double distance = std::fabs(static_cast<long double>(RatingDifference(i / 100.0L)) - d);
+    if (i == 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best / 100.0L;
+}
+
+std::int32_t ExpectedPercent(std::int32_t own, std::int32_t opponent, std::int32_t colour, bool threeWay) {
+  std::int64_t a = own == 0 ? 1350 : own;
+  std::int64_t b = opponent == 0 ? 1350 : opponent;
+  if (colour < 0) b += 59;
+  if (colour > 0) a += 59;
+  if (threeWay) {
+    if (a >= b + 193) return 100;
+    if (b >= a + 193) return 0;
+    return 50;
+  }
+  return static_cast<std::int32_t>(RoundHalfAway(ScoreForDifference(static_cast<long double>(a - b)) * 100));
+}
+
+long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score, std::int32_t games,
+                         double age) {
+  long double k = own >= 2400 ? 10 : (age >= 7300.0 || own >= 2200 ? 15 : 25);
+  long double fraction =
+      ScoreForDifference(static_cast<long double>(static_cast<std::int64_t>(own) - opponentAverage));
+  std::int64_t expected = RoundHalfAway(fraction * games * 100);
+  return (score / 100.0L - expected / 100.0L) * k;
+}
+
+std::string ScoreText(std::int32_t value, bool html) {
+  if (value == -1) return "?";
+  std::int32_t q = value / 100;
+  std::int32_t r = value % 100;
+  std::string text;
+  if (q > 0 || r == 0) text = EngineNumberText(q, 0);
+  if (html) {
+    if (r == 0) return text;
+    if (r == 50) return text + "&frac12;";
+    if (r == 25) return text + "&frac14;";
+    if (r == 75) return text + "&frac34;";
+  }
+  return text + "," + EngineMask00(r);
+}
+
+std::string RatingText(std::int32_t value, TOutputForm form) {
+  if (value != 0) return std::to_string(value);
+  switch (static_cast<std::uint8_t>(form)) {
+  case 0: return "0";
+  case 1: return "&nbsp;";
+  default: return "";
+  }
+}
+
+std::optional<long double> ChessElo(std::span<const long double> args) {
+  if (args.empty()) return std::nullopt;
+  if (args.size() == 1) return RatingDifference(args[0]);
+  long double sum = 0;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) sum += args[i];
+  return (sum + RatingDifference(args.back())) / static_cast<long double>(args.size() - 1);
+}
+
+std::optional<long double> ChessArcElo(std::span<const long double> args) {
+  long double sum = 0;
+  for (long double a : args) sum += a;
+  return ScoreForDifference(sum);
+}
+
+std::optional<long double> ChessEloCalc(std::span<const long double> args) {
+  std::size_t n = args.size();
+  if (n < 3) return std::nullopt;
+  bool change = n % 2 == 0;
+  std::size_t at = 0;
+  long double k = change ? args[at++] : 0;
+  long double own = args[at++];
+  std::int64_t counted = 0;
+  long double ratingSum = 0, resultSum = 0;
+  for (; at + 1 < n; at += 2) {
+    long double rating = args[at];
+    if (!(rating > 0)) continue;
+    if (change && rating < own - 300) rating = own - 300;
+    ++counted;
+    ratingSum += rating;
+    resultSum += args[at + 1];
+  }
+  if (counted == 0) return std::nullopt;
+  long double average = static_cast<long double>(RoundHalfAway(ratingSum / counted));
+  if (!change) return average + RatingDifference(resultSum / counted);
+  std::int64_t expected = RoundHalfAway(ScoreForDifference(own - average) * counted * 100);
+  return static_cast<long double>(RoundHalfAway(k)) * (resultSum - expected / 100.0L);
+}
+
+#define ZENDRIK_ELO_ARTICLE " https://en.wikipedia.org/wiki/Elo_rating_system#Performance_rating"
+const TChessFunction ChessFunctions[ChessFunctionCount] = {
+    {"Elo", "Probably Elo difference for result <0..1>." ZENDRIK_ELO_ARTICLE, ChessElo},
+    {"ArcElo", "Probably result <0..1> for Elo difference." ZENDRIK_ELO_ARTICLE, ChessArcElo},
+    {"EloC",
+     "([Coef.]; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent result...)",
+     ChessEloCalc},
+    {"EloDif",
+     "Return elo difference (Coef.; Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd "
+     "opponent result...)" ZENDRIK_ELO_ARTICLE,
+     ChessEloCalc},
+    {"EloPerfo",
+     "Return Elo performance (Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent "
+     "result...)" ZENDRIK_ELO_ARTICLE,
+     ChessEloCalc},
+};

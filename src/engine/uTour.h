@@ -1,0 +1,144 @@
+#pragma once
+// The tournament in memory: players, rounds, desks and results, the standings derived from them,
+// and the making of new rounds (round robin schedule, Swiss and single-elimination search).
+// Everything here is plain data plus the operations that keep its invariants; windows only read
+// and write these fields.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum TTourType : std::uint8_t { ttSwiss, ttEvery, ttKnockOut };
+enum TPairingType : std::uint8_t { ptOld, ptFIDE };
+enum TFIDETitle : std::uint8_t { ft, ftWFM, ftFM, ftWIM, ftIM, ftWGM, ftGM };
+
+inline constexpr int TourTypeCount = 3;
+inline constexpr int PairingTypeCount = 2;
+inline constexpr int FIDETitleCount = 7;
+extern const std::array<const char*, TourTypeCount> TourTypeNames;       // "Swiss", ...
+extern const std::array<const char*, PairingTypeCount> PairingTypeNames; // "Order (Based on Rank)", ...
+extern const std::array<const char*, FIDETitleCount> FIDETitleNames;     // "", "WFM", ... "GM"
+
+// A result code, always seen from its holder's side (a desk holds white's view).
+using TResult = std::uint8_t;
+inline constexpr int ResultCount = 9;
+inline constexpr TResult rsNone = 0, rsWin = 1, rsDraw = 2, rsLoss = 3, rsWinForfeit = 4, rsLossForfeit = 5,
+                         rsAborted = 6, rsUnknown = 7, rsFree = 8;
+
+extern const std::array<const char*, ResultCount> ResultDeskTexts;  // "  -  ", "1 - 0", ...
+extern const std::array<const char*, ResultCount> ResultShortTexts; // "", "+", "=", ...
+extern const std::array<const char*, ResultCount> ResultPlayerHtml; // "&nbsp;", "1", ...
+extern const std::array<const char*, ResultCount> ResultDeskHtml;   // "&nbsp;&nbsp;-&nbsp;&nbsp;", ...
+
+// Score slots: indexes into TTour::Scores.
+inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, LoseCScore = 5, AbortScore = 6,
+                     FreeRoundScore = 8;
+
+// Opponent and seat values that are not players.
+inline constexpr std::int32_t FreeOpponent = 0x7FFFFFFE;
+inline constexpr std::int32_t NotPaired = 0x7FFFFFFF;
+inline constexpr std::int32_t NoOpponent = -1;
+
+struct TRoundEntry {
+  std::int32_t Opponent = FreeOpponent;
+  std::int8_t Colour = 0;
+  TResult Result = 0;
+  bool operator==(const TRoundEntry&) const = default;
+};
+
+struct TDesk {
+  std::int32_t White = NotPaired;
+  std::int32_t Black = NotPaired;
+  TResult Result = 0;
+  std::string Comment;
+};
+
+struct TRound {
+  std::vector<TDesk> Desks;
+  std::int32_t DeskCount = 0;
+};
+
+struct TPlayer {
+  std::int32_t Lot = 0;
+  std::string Name;
+  TFIDETitle Title = ft;
+  double BornDate = 0;
+  std::int32_t Rating = 0;
+  std::string Club;
+  std::int32_t OpponentRating = 0;
+  std::int32_t ExpectedScore = 0;
+  std::int32_t Performance = 0;
+  std::int32_t DeltaRating = 0;
+  std::int32_t Score = 0;
+  std::int32_t MedianBuchholz = 0;
+  std::int32_t Buchholz = 0;
+  std::int32_t SonnebornBerger = 0;
+  std::int32_t First = 0;
+  std::int32_t Rank = 0;
+  std::vector<TRoundEntry> Entries;
+  std::int32_t EliminatedIn = -1;
+};
+
+TResult InverseResult(TResult code);
+// The code whose short text equals the text exactly; otherwise warns "Unknown result %1." and gives 0.
+TResult ResultFromShortText(std::string_view text);
+
+// Integer quotient rounded to nearest, halves away from zero; b > 0.
+std::int64_t RoundDiv(std::int64_t a, std::int64_t b);
+// Nearest integer, halves away from zero.
+std::int64_t RoundHalfAway(long double x);
+
+class TTour {
+public:
+  TTour();
+  virtual ~TTour() = default;
+  TTour(const TTour&) = default;
+  TTour& operator=(const TTour&) = default;
+
+  double StartTime = 0;
+  std::string Name;
+  std::string Site;
+  std::uint32_t MaxLoses = 1;
+  std::int32_t CurrentRound = -1;
+  std::int32_t RoundCount = 0;
+  std::array<std::int32_t, ResultCount> Scores{};
+  TTourType TourType = ttEvery;
+  TPairingType PairingType = ptFIDE;
+  std::vector<TPlayer> Players;
+  std::int32_t PlayerCount = 0;
+  std::vector<TRound> Rounds;
+  std::vector<std::string> RoundDescriptions;
+  std::int32_t AverageRating = 0;
+  // The standings order of the last Recompute (player indices, first place first).
+  std::vector<std::int32_t> StandingsOrder;
+
+  std::string RoundDescription(std::int32_t round) const;
+  std::string RoundSuffix(std::int32_t round) const;
+  std::int32_t FirstFreeLot() const;
+  std::int32_t MissingResultCount() const;
+  void OrderPlayersByRank();
+  void TruncateRounds(std::int32_t count);
+  // Appends a player with one free-round entry per existing round; returns its index.
+  std::int32_t AddPlayer(const TPlayer& player = {});
+
+  // Points of one round entry: a free round scores FreeRoundScore whatever its result byte says.
+  std::int32_t EntryScore(const TRoundEntry& entry) const;
+
+  void Recompute(bool allRounds);
+  std::vector<std::int32_t> RankPlayers(bool fideOrder);
+
+  void CreateRoundRobin();
+  // On failure nothing has changed (apart from Rank) and a warning was shown; returns success.
+  bool CreateNextRound();
+};
+
+// The tournament of the active document, or nullptr; switched by the document manager.
+extern TTour* ActiveTour;
+
+// " - Presentation (Started ...)" or " - Round 3 (description)"; "" without a tournament.
+std::string ViewCaptionSuffix(const TTour* tour);
+
+// Set by "Cancel Pairing" while a search runs; cleared by the pairing command before it.
+extern bool PairingCancelFlag;

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/uTour.h"
+#include "tour_fixtures.h"
+
+namespace {
+
+using fixtures::AddRound;
+using fixtures::MakeTour;
+
+TEST(Standings, ScoreCountsFreeRoundsAndShownRoundsOnly) {
+  TTour t = MakeTour({2000, 1900, 1800});
+  AddRound(t, {{0, 1, rsWin}});
+  AddRound(t, {{2, 0, rsDraw}});
+  AddRound(t, {{1, 2, rsLossForfeit}});
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[0].Score, 25);
+  EXPECT_EQ(t.Players[1].Score, 10); // loss, free round, forfeit loss
+  EXPECT_EQ(t.Players[2].Score, 25); // free, draw, forfeit win
+  t.CurrentRound = 0;
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[0].Score, 10);
+  EXPECT_EQ(t.Players[2].Score, 10);
+  t.Recompute(true);
+  EXPECT_EQ(t.Players[0].Score, 25);
+}
+
+TEST(Standings, RatingStatisticsOfTheWorkedExample) {
+  TTour t = MakeTour({2000, 2100, 1900});
+  t.Players[0].BornDate = t.StartTime - 10000; // older than 20 years
+  AddRound(t, {{0, 1, rsWin}});
+  AddRound(t, {{2, 0, rsDraw}});
+  t.Recompute(false);
+  const TPlayer& p = t.Players[0];
+  EXPECT_EQ(p.OpponentRating, 2000);
+  EXPECT_EQ(p.ExpectedScore, 100);
+  EXPECT_EQ(p.Performance, 2193);
+  EXPECT_EQ(p.DeltaRating, 8);
+  EXPECT_EQ(t.AverageRating, 2000);
+  EXPECT_EQ(p.First, 0);
+}
+
+TEST(Standings, BuchholzMedianAndSonnebornBerger) {
+  // Player 0 meets opponents who end with 1, 2 and 3 points.
+  TTour t = MakeTour({0, 0, 0, 0, 0, 0, 0});
+  AddRound(t, {{0, 1, rsWin}, {2, 4, rsDraw}, {3, 5, rsWin}});
+  AddRound(t, {{2, 0, rsDraw}, {3, 6, rsWin}, {1, 4, rsWin}});
+  AddRound(t, {{0, 3, rsLoss}, {2, 5, rsDraw}});
+  t.Recompute(false);
+  // Opponents of player 0: 1, 2, 3.
+  std::int64_t s1 = t.Players[1].Score, s2 = t.Players[2].Score, s3 = t.Players[3].Score;
+  EXPECT_EQ(t.Players[0].Buchholz, s1 + s2 + s3);
+  EXPECT_EQ(t.Players[0].MedianBuchholz, s1 + s2 + s3 - std::min({s1, s2, s3}) - std::max({s1, s2, s3}));
+  EXPECT_EQ(t.Players[0].SonnebornBerger, s1 * 10 + s2 * 5 + s3 * 0);
+}
+
+TEST(Standings, MedianBuchholzOfOneOpponentAndForfeits) {
+  TTour t = MakeTour({2000, 1800, 1700});
+  AddRound(t, {{0, 1, rsWinForfeit}});
+  t.Recompute(false);
+  // The forfeit win scores, counts for Buchholz and SB, but not for colours or rated statistics.
+  EXPECT_EQ(t.Players[0].Score, 10);
+  EXPECT_EQ(t.Players[0].First, 0);
+  EXPECT_EQ(t.Players[0].OpponentRating, 0);
+  EXPECT_EQ(t.Players[0].Performance, 0);
+  EXPECT_EQ(t.Players[2].Score, 10);
+  AddRound(t, {{2, 0, rsDraw}});
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[1].Buchholz, 15);
+  EXPECT_EQ(t.Players[1].MedianBuchholz, -15);
+  EXPECT_EQ(t.Players[0].SonnebornBerger, 10 * 10 + 15 * 5);
+}
+
+TEST(Standings, UnratedOpponentsAndUnratedPlayers) {
+  TTour t = MakeTour({2000, 0, 0});
+  AddRound(t, {{0, 1, rsWin}, });
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[0].OpponentRating, 0);
+  EXPECT_EQ(t.Players[0].Performance, 0);
+  EXPECT_EQ(t.Players[0].DeltaRating, 0);
+  EXPECT_EQ(t.Players[1].DeltaRating, 0);
+  EXPECT_EQ(t.Players[1].OpponentRating, 2000);
+}
+
+TEST(Standings, WinScoreZeroGivesNoPerformanceNorRatingChange) {
+  TTour t = MakeTour({2000, 2100});
+  t.Scores[WinScore] = 0;
+  AddRound(t, {{0, 1, rsWin}});
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[0].OpponentRating, 2100);
+  EXPECT_EQ(t.Players[0].Performance, 0);
+  EXPECT_EQ(t.Players[0].DeltaRating, 0);
+  EXPECT_GT(t.Players[0].ExpectedScore, 0);
+}
+
+TEST(Standings, PresentationRanksByRatingTitleName) {
+  TTour t = MakeTour({1800, 2000, 2000, 2000, 0});
+  t.Players[1].Title = ftIM;
+  t.Players[1].Name = "z";
+  t.Players[2].Name = "c";
+  t.Players[3].Name = "a";
+  t.Recompute(false);
+  EXPECT_EQ(t.StandingsOrder, (std::vector<std::int32_t>{1, 3, 2, 0, 4}));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t.Players[static_cast<std::size_t>(t.StandingsOrder[static_cast<std::size_t>(i)])].Rank, i);
+  EXPECT_EQ(t.Players[0].Score + t.Players[0].Buchholz + t.Players[0].OpponentRating, 0);
+}
+
+TEST(Standings, TieBreakPrecedenceBySystem) {
+  // Equal scores: player 0 leads on Buchholz, player 1 on Sonneborn-Berger, player 2 on rating.
+  TTour t = MakeTour({1000, 1000, 2000});
+  for (TPlayer& p : t.Players) p.Score = 20;
+  t.Players[0].Buchholz = 50;
+  t.Players[1].SonnebornBerger = 500;
+  t.TourType = ttSwiss;
+  EXPECT_EQ(t.RankPlayers(false), (std::vector<std::int32_t>{0, 1, 2}));
+  t.TourType = ttKnockOut;
+  EXPECT_EQ(t.RankPlayers(false), (std::vector<std::int32_t>{0, 1, 2}));
+  t.TourType = ttEvery;
+  EXPECT_EQ(t.RankPlayers(false), (std::vector<std::int32_t>{1, 2, 0})); // SB, never Buchholz
+  EXPECT_EQ(t.RankPlayers(true), (std::vector<std::int32_t>{2, 0, 1}));
+  EXPECT_EQ(t.Players[2].Rank, 0);
+  t.Players[1].OpponentRating = 1500;
+  EXPECT_EQ(t.RankPlayers(true), (std::vector<std::int32_t>{1, 2, 0})); // opponents before own rating
+  t.Players[0].Score = 21;
+  EXPECT_EQ(t.RankPlayers(true)[0], 0);
+  // MedianBuchholz and First never break ties.
+  TTour u = MakeTour({1000, 1000});
+  u.Players[1].MedianBuchholz = 99;
+  u.Players[1].First = 2;
+  EXPECT_EQ(u.RankPlayers(false), (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST(Standings, KnockOutEliminationCountsBoardLossesOfAllRounds) {
+  TTour t = MakeTour({2000, 1900, 1800, 1700});
+  t.TourType = ttKnockOut;
+  AddRound(t, {{0, 1, rsWin}, {2, 3, rsLossForfeit}});
+  AddRound(t, {{0, 2, rsAborted}});
+  t.CurrentRound = 0;
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[1].EliminatedIn, 0);
+  EXPECT_EQ(t.Players[2].EliminatedIn, -1); // forfeit and aborted games do not count
+  EXPECT_EQ(t.Players[0].EliminatedIn, -1);
+  t.MaxLoses = 2;
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[1].EliminatedIn, -1);
+  t.MaxLoses = 0;
+  t.Recompute(false);
+  for (const TPlayer& p : t.Players) EXPECT_EQ(p.EliminatedIn, 0);
+  t.MaxLoses = 1;
+  t.TruncateRounds(0);
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[1].EliminatedIn, -1);
+}
+
+} // namespace

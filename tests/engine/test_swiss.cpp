@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/uTour.h"
+#include "plain_pairing.h"
+#include "platform/uEventPump.h"
+#include "platform/uMessagePresenter.h"
+#include "tour_fixtures.h"
+
+namespace {
+
+using fixtures::DeskList;
+using fixtures::MakeTour;
+
+struct SwissTest : ::testing::Test {
+  THeadlessMessagePresenter presenter;
+  TScopedMessagePresenter scope{presenter};
+  void SetUp() override { PairingCancelFlag = false; }
+
+  // The pairing command's sequence: standings, renumbering before the first round, pairing.
+  static bool Pair(TTour& t) {
+    t.Recompute(false);
+    if (t.RoundCount == 0) {
+      t.OrderPlayersByRank();
+      t.Recompute(false);
+    }
+    return t.CreateNextRound();
+  }
+};
+
+TEST_F(SwissTest, FirstRoundsOfSmallFields) {
+  struct Case {
+    int players;
+    TPairingType pairing;
+    const char* desks;
+  } cases[] = {{2, ptFIDE, "2-1"}, {4, ptFIDE, "1-3, 4-2"}, {4, ptOld, "2-1, 4-3"},
+               {2, ptOld, "2-1"},  {5, ptFIDE, "1-3, 4-2"}, {6, ptFIDE, "4-1, 2-5, 6-3"},
+               {6, ptOld, "2-1, 4-3, 6-5"}};
+  for (const Case& c : cases) {
+    std::vector<int> ratings;
+    for (int i = 0; i < c.players; ++i) ratings.push_back(2400 - 100 * i);
+    TTour t = MakeTour(ratings, ttSwiss, c.pairing);
+    ASSERT_TRUE(Pair(t));
+    EXPECT_EQ(DeskList(t, 0), c.desks) << c.players << " " << int(c.pairing);
+    EXPECT_EQ(t.CurrentRound, 0);
+  }
+  TTour five = MakeTour({2400, 2300, 2200, 2100, 2000});
+  ASSERT_TRUE(Pair(five));
+  EXPECT_EQ(five.Players[4].Entries[0], (TRoundEntry{FreeOpponent, 0, 0}));
+  five.Recompute(false);
+  EXPECT_EQ(five.Players[4].Score, 10);
+}
+
+TEST_F(SwissTest, SecondRoundOfSixAfterWhiteWins) {
+  const std::pair<TPairingType, const char*> cases[] = {{ptFIDE, "4-6, 1-2, 5-3"}, {ptOld, "2-4, 1-6, 3-5"}};
+  for (const auto& [pairing, expected] : cases) {
+    TTour t = MakeTour({2400, 2300, 2200, 2100, 2000, 1900}, ttSwiss, pairing);
+    ASSERT_TRUE(Pair(t));
+    fixtures::SetResults(t, [](int) { return rsWin; });
+    ASSERT_TRUE(Pair(t));
+    EXPECT_EQ(DeskList(t, 1), expected);
+  }
+}
+
+TEST_F(SwissTest, TwoPlayersCannotMeetAgain) {
+  TTour t = MakeTour({2000, 1900});
+  ASSERT_TRUE(Pair(t));
+  fixtures::SetResults(t, [](int) { return rsDraw; });
+  EXPECT_FALSE(Pair(t));
+  EXPECT_EQ(t.RoundCount, 1);
+  EXPECT_EQ(t.Players[0].Entries.size(), 1u);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, "Pairing failed, can not begin next round.");
+}
+
+TEST_F(SwissTest, ColourBalanceProhibition) {
+  // After round 1 (1-3, 4-2 drawn) player 1 would get white against player 4 on balance; a
+  // balance of +2 forbids it, so player 4 takes white.
+  for (int first : {0, 2}) {
+    TTour t = MakeTour({2000, 1900, 1800, 1700});
+    fixtures::AddRound(t, {{0, 2, rsDraw}, {3, 1, rsDraw}});
+    t.Recompute(false);
+    t.Players[0].First = first;
+    ASSERT_TRUE(t.CreateNextRound());
+    EXPECT_EQ(DeskList(t, 1), first == 2 ? "3-2, 4-1" : "3-2, 1-4");
+  }
+  TTour u = MakeTour({2000, 1900});
+  fixtures::AddRound(u, {{0, 1, rsDraw}});
+  u.TruncateRounds(0);
+  u.Recompute(false);
+  u.Players[0].First = 2;
+  u.Players[1].First = 2;
+  EXPECT_FALSE(u.CreateNextRound()); // nobody may take white
+}
+
+TEST_F(SwissTest, ColourStreakProhibition) {
+  // Player 1 had black, white, white: never white in round 4, so player 4 (who would be black on
+  // balance) gets white.
+  TTour t = MakeTour({2000, 1900, 1800, 1700, 1600, 1500}, ttSwiss, ptOld);
+  fixtures::AddRound(t, {{1, 0, rsDraw}, {4, 2, rsDraw}, {5, 3, rsDraw}});
+  fixtures::AddRound(t, {{0, 2, rsDraw}, {3, 4, rsDraw}, {1, 5, rsDraw}});
+  fixtures::AddRound(t, {{0, 5, rsDraw}, {2, 3, rsDraw}, {4, 1, rsDraw}});
+  t.Recompute(false);
+  // Player 1 (index 0): black, white, white.
+  ASSERT_EQ(t.Players[0].First, 1);
+  TTour reference = t;
+  ASSERT_TRUE(t.CreateNextRound());
+  for (int b = 0; b < t.Rounds[3].DeskCount; ++b) EXPECT_NE(t.Rounds[3].Desks[static_cast<std::size_t>(b)].White, 0);
+  EXPECT_EQ(DeskList(t, 3), "6-5, 3-2, 4-1");
+  ASSERT_TRUE(plain::CreateNextRound(reference));
+  EXPECT_EQ(DeskList(reference, 3), DeskList(t, 3));
+}
+
+TEST_F(SwissTest, StreakIgnoresFirstRoundAndForfeitsLeaveBalance) {
+  // Player 0 won round 1 by forfeit with white; player 2 had the free round. In round 2 player 0
+  // still gets white (1000 against 999).
+  TTour t = MakeTour({2000, 1900, 1800});
+  fixtures::AddRound(t, {{0, 1, rsWinForfeit}});
+  t.Recompute(false);
+  ASSERT_EQ(t.Players[0].First, 0);
+  ASSERT_TRUE(t.CreateNextRound());
+  EXPECT_EQ(DeskList(t, 1), "1-3");
+}
+
+TEST_F(SwissTest, KnockOutPairsOnlyPlayersStillIn) {
+  TTour t = MakeTour({2400, 2300, 2200, 2100, 2000, 1900, 1800, 1700}, ttKnockOut);
+  ASSERT_TRUE(Pair(t));
+  fixtures::SetResults(t, [](int b) { return b == 0 ? rsDraw : rsWin; });
+  ASSERT_TRUE(Pair(t));
+  const TRound& r2 = t.Rounds[1];
+  EXPECT_EQ(r2.DeskCount, 2);
+  int frees = 0;
+  for (const TPlayer& p : t.Players) frees += p.Entries[1].Opponent == FreeOpponent;
+  EXPECT_EQ(frees, 4); // three losers and the fifth player still in
+  const TDesk& first = t.Rounds[0].Desks[0];
+  for (int b = 0; b < 2; ++b) {
+    const TDesk& d = r2.Desks[static_cast<std::size_t>(b)];
+    EXPECT_FALSE((d.White == first.White && d.Black == first.Black) || (d.White == first.Black && d.Black == first.White));
+  }
+}
+
+TEST_F(SwissTest, KnockOutEndsWhenOnePlayerIsLeft) {
+  TTour t = MakeTour({2400, 2300}, ttKnockOut);
+  ASSERT_TRUE(Pair(t));
+  fixtures::SetResults(t, [](int) { return rsWin; });
+  EXPECT_FALSE(Pair(t));
+  EXPECT_EQ(t.RoundCount, 1);
+  EXPECT_EQ(presenter.Shown.back().Text, "Pairing failed, can not begin next round.");
+
+  TTour forfeit = MakeTour({2400, 2300, 2200, 2100}, ttKnockOut);
+  ASSERT_TRUE(Pair(forfeit));
+  fixtures::SetResults(forfeit, [](int) { return rsLossForfeit; });
+  forfeit.Recompute(false);
+  for (const TPlayer& p : forfeit.Players) EXPECT_EQ(p.EliminatedIn, -1);
+  forfeit.MaxLoses = 2;
+  ASSERT_TRUE(Pair(forfeit));
+}
+
+struct CancellingPump : TEventPump {
+  int Calls = 0;
+  void ProcessMessages() override {
+    if (++Calls == 3) PairingCancelFlag = true;
+  }
+};
+
+TEST_F(SwissTest, CancelDuringALongSearch) {
+  // A field of 40 where the last two players already met and the rest must be tried around
+  // them: forced by giving them both a balance that only fits each other.
+  std::vector<int> ratings(40, 1500);
+  TTour t = MakeTour(ratings);
+  std::vector<fixtures::TGame> games;
+  for (int i = 0; i < 40; i += 2) games.push_back({i, i + 1, rsDraw});
+  fixtures::AddRound(t, games);
+  // Nobody may have white or black: every pair is refused, so every desk is tried.
+  t.Recompute(false);
+  for (TPlayer& p : t.Players) p.First = 3;
+  CancellingPump pump;
+  SetEventPump(&pump);
+  bool ok = t.CreateNextRound();
+  SetEventPump(nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(t.RoundCount, 1);
+  ASSERT_FALSE(presenter.Shown.empty());
+  // The matching test refuses this field at once, without any search step.
+  EXPECT_EQ(presenter.Shown.back().Text, "Pairing failed, can not begin next round.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pruned search against the plain one on random fields.
+
+TResult RandomResult(std::mt19937& rng) {
+  static const TResult results[] = {rsWin, rsWin, rsWin, rsDraw, rsDraw, rsLoss, rsLoss, rsLoss,
+                                    rsWinForfeit, rsLossForfeit, rsAborted};
+  return results[std::uniform_int_distribution<std::size_t>(0, std::size(results) - 1)(rng)];
+}
+
+void ExpectSameRound(const TTour& a, const TTour& b, int r) {
+  ASSERT_EQ(a.RoundCount, b.RoundCount);
+  if (a.RoundCount <= r) return;
+  EXPECT_EQ(DeskList(a, r), DeskList(b, r));
+  for (int i = 0; i < a.PlayerCount; ++i)
+    ASSERT_EQ(a.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(r)],
+              b.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(r)]);
+}
+
+TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
+  std::mt19937 rng(20261215);
+  int compared = 0, failures = 0;
+  for (int field = 0; field < 300; ++field) {
+    int n = std::uniform_int_distribution<int>(2, 15)(rng);
+    TTourType type = field % 3 == 0 ? ttKnockOut : ttSwiss;
+    TPairingType pairing = field % 2 ? ptFIDE : ptOld;
+    std::vector<int> ratings;
+    for (int i = 0; i < n; ++i) ratings.push_back(std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? 0 : 1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
+    TTour t = MakeTour(ratings, type, pairing);
+    t.MaxLoses = static_cast<std::uint32_t>(1 + field % 3);
+    t.Recompute(false);
+    t.OrderPlayersByRank();
+    for (int round = 0; round < n + 2; ++round) {
+      t.Recompute(false);
+      TTour reference = t;
+      bool fast = t.CreateNextRound();
+      bool slow = plain::CreateNextRound(reference);
+      ASSERT_EQ(fast, slow) << "field " << field << " round " << round;
+      ++compared;
+      if (!fast) {
+        ++failures;
+        break;
+      }
+      ExpectSameRound(t, reference, round);
+      for (int i = 0; i < n; ++i) {
+        const TPlayer& p = t.Players[static_cast<std::size_t>(i)];
+        int c = p.Entries[static_cast<std::size_t>(round)].Colour;
+        if (c == 0) continue;
+        ASSERT_LE(std::abs(p.First + c), 2);
+        int same = 1;
+        for (int r = round - 1; r >= 1; --r) {
+          int e = p.Entries[static_cast<std::size_t>(r)].Colour;
+          if (e == 0) continue;
+          if (e != c) break;
+          ++same;
+        }
+        ASSERT_LE(same, 2) << "three equal colours in a row";
+      }
+      fixtures::SetResults(t, [&](int) { return RandomResult(rng); });
+    }
+  }
+  EXPECT_GT(failures, 50);
+  EXPECT_GT(compared, 1000);
+}
+
+} // namespace
