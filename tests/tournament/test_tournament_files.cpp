@@ -233,7 +233,8 @@ TEST_F(TournamentTest, BadDeskFieldsAreReportedAndSurvived) {
   // placed at their line and column of the file.
   EXPECT_THAT(shown.back(), AllOf(StartsWith("Parsing file '" + FullPath(TournamentFileName(tin, "tro")) + "\n"),
                                   HasSubstr("(1, 16..17): Line too long"), HasSubstr("(2, "),
-                                  HasSubstr("Value 99 out of range 0..7")));
+                                  HasSubstr("Value 99 out of range 0..7"),
+                                  HasSubstr("(2, 7..10): Undeclared identifier 'abc'")));
   ASSERT_EQ(t.RoundCount, 5);
   ASSERT_EQ(t.Rounds[0].DeskCount, 3);
   EXPECT_EQ(t.Rounds[0].Desks[0].Result, rsNone);
