@@ -33,6 +33,7 @@ const std::array<const char*, ResultCount> ResultDeskHtml = {
 
 TTour* ActiveTour = nullptr;
 bool PairingCancelFlag = false;
+TPairingStats LastPairingStats;
 
 TResult InverseResult(TResult code) {
   switch (code) {
@@ -132,10 +133,26 @@ std::int32_t TTour::MissingResultCount() const {
 }
 
 void TTour::OrderPlayersByRank() {
-  for (std::int32_t i = 0; i < PlayerCount; ++i)
-    for (std::int32_t j = i; j < PlayerCount; ++j)
-      if (Players[static_cast<std::size_t>(j)].Rank == i) {
-        std::swap(Players[static_cast<std::size_t>(i)], Players[static_cast<std::size_t>(j)]);
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(PlayerCount, 0)), Players.size());
+  // Ranks from RankPlayers are a permutation: place each record directly. Anything else takes
+  // the swap walk, whose outcome for duplicate or missing ranks is the defined one.
+  std::vector<char> seen(count, 0);
+  bool permutation = true;
+  for (std::size_t i = 0; i < count && permutation; ++i) {
+    std::int32_t rank = Players[i].Rank;
+    permutation = rank >= 0 && static_cast<std::size_t>(rank) < count && !seen[static_cast<std::size_t>(rank)];
+    if (permutation) seen[static_cast<std::size_t>(rank)] = 1;
+  }
+  if (permutation) {
+    std::vector<TPlayer> ordered(count);
+    for (std::size_t i = 0; i < count; ++i) ordered[static_cast<std::size_t>(Players[i].Rank)] = std::move(Players[i]);
+    std::move(ordered.begin(), ordered.end(), Players.begin());
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t j = i; j < count; ++j)
+      if (Players[j].Rank == static_cast<std::int32_t>(i)) {
+        std::swap(Players[i], Players[j]);
         break;
       }
 }
@@ -267,8 +284,11 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   std::vector<std::int32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::int32_t>(i);
   auto player = [&](std::int32_t i) -> const TPlayer& { return Players[static_cast<std::size_t>(i)]; };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::int32_t a, std::int32_t b) { return EngineCompareNames(player(a).Name, player(b).Name) < 0; });
+  std::vector<std::string> keys(count);
+  for (std::size_t i = 0; i < count; ++i) keys[i] = EngineNameSortKey(Players[i].Name);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
   auto byDescending = [&](auto key) {
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
       return static_cast<std::int64_t>(key(player(a))) > static_cast<std::int64_t>(key(player(b)));
@@ -341,9 +361,9 @@ namespace {
 // One CreateNextRound search. The depth-first order and every rule are the plain search's; what
 // is added is a witness: a maximum matching, on the graph of pairs the rules still allow, of the
 // players not seated yet. A candidate desk is entered only when the witness can be repaired
-// around it, which is exactly when the plain search could still fill the remaining desks
-// (for an even number of players left; with one player to spare the test is a necessary
-// condition only), so the first complete round found is the plain search's first one.
+// around it, which is exactly when the plain search could still fill the remaining desks (with an
+// odd number left, also when its spare player can be the one the search never reaches), so the
+// first complete round found is the plain search's first one and a dead branch is never entered.
 class TPairingSearch {
 public:
   TPairingSearch(TTour& tour, std::vector<std::int32_t> order, std::int32_t round, std::int32_t desks,
@@ -402,7 +422,11 @@ public:
   }
 
   bool Run() {
-    if (Desks > 0 && MaximumMatching() < Desks) return false;
+    ActiveCount = static_cast<std::int32_t>(Global.size());
+    if (Desks > 0) {
+      if (MaximumMatching() < Desks) return false;
+      if (ActiveCount % 2 == 1 && !OddLeftoverFits()) return false;
+    }
     return Search(0);
   }
 
@@ -455,6 +479,7 @@ private:
   // earlier in the pairing order being the one who looks for an opponent.
   bool Allowed(std::int32_t x, std::int32_t y) {
     if (x > y) std::swap(x, y);
+    if (Cutoff >= 0 && x > Cutoff) return false;
     std::int32_t px = Global[static_cast<std::size_t>(x)], py = Global[static_cast<std::size_t>(y)];
     if (PosOf[static_cast<std::size_t>(py)] < StartPos[static_cast<std::size_t>(px)]) return false;
     bool colours = (CanWhite[static_cast<std::size_t>(px)] && CanBlack[static_cast<std::size_t>(py)]) ||
@@ -564,22 +589,89 @@ private:
     return size;
   }
 
+  // With an odd number of players left the spare one, L, is never the first unseated player, so
+  // every player after L must meet a player before L. The witness fits when that holds for it.
+  bool ValidLeftover(std::int32_t leftover) {
+    const std::int32_t m = static_cast<std::int32_t>(Global.size());
+    for (std::int32_t v = leftover + 1; v < m; ++v)
+      if (!Seated[static_cast<std::size_t>(v)] && Mate[static_cast<std::size_t>(v)] >= leftover) return false;
+    return true;
+  }
+
+  // For an odd number of unseated players with a maximum witness: whether some player can be the
+  // spare one with everyone after it meeting someone before it; on success the witness is such a
+  // matching, otherwise it is left unchanged.
+  bool OddLeftoverFits() {
+    const std::int32_t m = static_cast<std::int32_t>(Global.size());
+    std::int32_t leftover = -1;
+    for (std::int32_t v = 0; v < m && leftover < 0; ++v)
+      if (!Seated[static_cast<std::size_t>(v)] && Mate[static_cast<std::size_t>(v)] < 0) leftover = v;
+    if (leftover < 0) return false;
+    if (ValidLeftover(leftover)) return true;
+    // Only players that some maximum matching leaves over can be the spare one: the outer
+    // vertices of the failing search from the present spare player.
+    if (Augment(leftover)) return false; // cannot happen with a maximum witness
+    std::vector<std::int32_t> candidates;
+    for (std::int32_t v = m - 1; v >= 0; --v)
+      if (Used[static_cast<std::size_t>(v)] && !Seated[static_cast<std::size_t>(v)]) candidates.push_back(v);
+    CandidateMate = Mate;
+    for (std::int32_t c : candidates) {
+      // The witness without c and without its pairs that lie wholly after c, then repaired in
+      // the graph that forbids such pairs.
+      std::vector<std::int32_t> exposed;
+      auto unmatch = [&](std::int32_t v) {
+        std::int32_t mate = Mate[static_cast<std::size_t>(v)];
+        if (mate >= 0) {
+          Mate[static_cast<std::size_t>(mate)] = -1;
+          Mate[static_cast<std::size_t>(v)] = -1;
+          exposed.push_back(mate);
+        }
+      };
+      unmatch(c);
+      for (std::int32_t v = c + 1; v < m; ++v)
+        if (!Seated[static_cast<std::size_t>(v)] && Mate[static_cast<std::size_t>(v)] > c) {
+          exposed.push_back(v);
+          unmatch(v);
+        }
+      if (c != leftover) exposed.push_back(leftover);
+      Seated[static_cast<std::size_t>(c)] = 1;
+      Cutoff = c;
+      bool fits = true;
+      for (std::int32_t v : exposed)
+        if (Mate[static_cast<std::size_t>(v)] < 0 && !Augment(v)) {
+          fits = false;
+          break;
+        }
+      Cutoff = -1;
+      Seated[static_cast<std::size_t>(c)] = 0;
+      if (fits) return true;
+      Mate = CandidateMate;
+    }
+    return false;
+  }
+
   // Takes the players x and y (matching numbers) out of the graph; false, with nothing changed,
-  // when the players left can then no longer fill the remaining desks.
+  // when the players left could then no longer fill the remaining desks the way the search does.
   bool Reserve(std::int32_t x, std::int32_t y) {
     std::int32_t mx = Mate[static_cast<std::size_t>(x)], my = Mate[static_cast<std::size_t>(y)];
     Seated[static_cast<std::size_t>(x)] = Seated[static_cast<std::size_t>(y)] = 1;
+    ActiveCount -= 2;
+    if (mx == y) {
+      // Dropping a pair of a fitting witness keeps it fitting.
+      Mate[static_cast<std::size_t>(x)] = Mate[static_cast<std::size_t>(y)] = -1;
+      return true;
+    }
+    SavedMate = Mate;
     Mate[static_cast<std::size_t>(x)] = Mate[static_cast<std::size_t>(y)] = -1;
-    if (mx == y) return true;
     if (mx >= 0) Mate[static_cast<std::size_t>(mx)] = -1;
     if (my >= 0) Mate[static_cast<std::size_t>(my)] = -1;
-    if (mx < 0 || my < 0) return true; // one of them was the spare player: the rest still fits
-    if (Augment(mx) || Augment(my)) return true;
+    // One of them the spare player: one pair lost, one desk fewer, the size still fits.
+    bool fits = mx < 0 || my < 0 || Augment(mx) || Augment(my);
+    if (fits && ActiveCount % 2 == 1) fits = OddLeftoverFits();
+    if (fits) return true;
+    Mate = SavedMate;
     Seated[static_cast<std::size_t>(x)] = Seated[static_cast<std::size_t>(y)] = 0;
-    Mate[static_cast<std::size_t>(x)] = mx;
-    Mate[static_cast<std::size_t>(mx)] = x;
-    Mate[static_cast<std::size_t>(y)] = my;
-    Mate[static_cast<std::size_t>(my)] = y;
+    ActiveCount += 2;
     return false;
   }
 
@@ -587,6 +679,7 @@ private:
     Seated[static_cast<std::size_t>(x)] = Seated[static_cast<std::size_t>(y)] = 0;
     Mate[static_cast<std::size_t>(x)] = y;
     Mate[static_cast<std::size_t>(y)] = x;
+    ActiveCount += 2;
   }
 
   // The point where the user may cancel; true when the search must stop.
@@ -628,8 +721,10 @@ private:
       desk.White = white;
       desk.Black = black;
       round.DeskCount = std::max(round.DeskCount, d + 1);
+      ++LastPairingStats.Seated;
       if (lastDesk) return true;
       if (Search(d + 1)) return true;
+      ++LastPairingStats.DeadBranches;
       Entry(white) = {NotPaired, 0, 0};
       Entry(black) = {NotPaired, 0, 0};
       desk.White = desk.Black = NotPaired;
@@ -659,6 +754,9 @@ private:
   std::vector<std::uint32_t> Mark;
   std::uint32_t MarkValue = 0;
   std::vector<std::int32_t> Queue;
+  std::int32_t Cutoff = -1;     // while testing a spare player: no pair wholly after it
+  std::int32_t ActiveCount = 0; // eligible players not seated
+  std::vector<std::int32_t> SavedMate, CandidateMate;
 };
 
 } // namespace
@@ -666,6 +764,7 @@ private:
 bool TTour::CreateNextRound() {
   std::vector<std::int32_t> order = RankPlayers(PairingType == ptFIDE);
   const std::int32_t r = RoundCount;
+  LastPairingStats = {};
   bool paired = false;
   try {
     const std::size_t count = order.size();

@@ -142,3 +142,12 @@ std::string ViewCaptionSuffix(const TTour* tour);
 
 // Set by "Cancel Pairing" while a search runs; cleared by the pairing command before it.
 extern bool PairingCancelFlag;
+
+// Counters of the last CreateNextRound search, for tests and benchmarks: desks seated, and
+// seated desks whose deeper search failed (0 unless cancelled: the search never enters a branch
+// it cannot complete).
+struct TPairingStats {
+  std::uint64_t Seated = 0;
+  std::uint64_t DeadBranches = 0;
+};
+extern TPairingStats LastPairingStats;

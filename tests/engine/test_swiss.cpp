@@ -206,9 +206,9 @@ void ExpectSameRound(const TTour& a, const TTour& b, int r) {
 
 TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
   std::mt19937 rng(20261215);
-  int compared = 0, failures = 0;
-  for (int field = 0; field < 300; ++field) {
-    int n = std::uniform_int_distribution<int>(2, 15)(rng);
+  int compared = 0, failures = 0, capped = 0;
+  for (int field = 0; field < 600; ++field) {
+    int n = std::uniform_int_distribution<int>(2, field < 400 ? 15 : 30)(rng);
     TTourType type = field % 3 == 0 ? ttKnockOut : ttSwiss;
     TPairingType pairing = field % 2 ? ptFIDE : ptOld;
     std::vector<int> ratings;
@@ -221,7 +221,13 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
       t.Recompute(false);
       TTour reference = t;
       bool fast = t.CreateNextRound();
-      bool slow = plain::CreateNextRound(reference);
+      EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
+      bool timedOut = false;
+      bool slow = plain::CreateNextRound(reference, 2'000'000, &timedOut);
+      if (timedOut) {
+        ++capped;
+        break;
+      }
       ASSERT_EQ(fast, slow) << "field " << field << " round " << round;
       ++compared;
       if (!fast) {
@@ -246,8 +252,30 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
       fixtures::SetResults(t, [&](int) { return RandomResult(rng); });
     }
   }
-  EXPECT_GT(failures, 50);
-  EXPECT_GT(compared, 1000);
+  EXPECT_GT(failures, 100);
+  EXPECT_GT(compared, 2000);
+  EXPECT_LT(capped, 100); // fields where the plain search explodes are left uncompared
+}
+
+TEST_F(SwissTest, OddFieldWithAPlayerWhoMayTakeNoColour) {
+  // The middle player can be neither white nor black, so it must be the one left over: every
+  // player below it has to meet one above it. The plain search finds that only after trying the
+  // other ways to seat the upper half; the pruned search walks straight to the same round.
+  for (TPairingType pairing : {ptOld, ptFIDE}) {
+    TTour t = MakeTour(std::vector<int>(13, 1500), ttSwiss, pairing);
+    std::vector<fixtures::TGame> games;
+    for (int i = 0; i + 1 < 13; i += 2) games.push_back({i, i + 1, rsDraw});
+    fixtures::AddRound(t, games);
+    t.Recompute(false);
+    std::vector<std::int32_t> order = t.RankPlayers(pairing == ptFIDE);
+    t.Players[static_cast<std::size_t>(order[6])].First = 5;
+    TTour reference = t;
+    ASSERT_TRUE(t.CreateNextRound());
+    EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
+    EXPECT_EQ(t.Players[static_cast<std::size_t>(order[6])].Entries[1].Opponent, FreeOpponent);
+    ASSERT_TRUE(plain::CreateNextRound(reference));
+    EXPECT_EQ(DeskList(t, 1), DeskList(reference, 1));
+  }
 }
 
 } // namespace
