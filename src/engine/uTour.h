@@ -33,8 +33,8 @@ extern const std::array<const char*, ResultCount> ResultPlayerHtml; // "&nbsp;",
 extern const std::array<const char*, ResultCount> ResultDeskHtml;   // "&nbsp;&nbsp;-&nbsp;&nbsp;", ...
 
 // Score slots: indexes into TTour::Scores.
-inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, LoseCScore = 5, AbortScore = 6,
-                     FreeRoundScore = 8;
+inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, LoseCScore = 5,
+                     AbortScore = 6, FreeRoundScore = 8;
 
 // Opponent and seat values that are not players.
 inline constexpr std::int32_t FreeOpponent = 0x7FFFFFFE;

@@ -1,0 +1,79 @@
+// The player dialog's rules: one name, a valid or empty birth date, a lot nobody else holds, and
+// no second player with the same name and birth date.
+
+#include "engine/uPlayer.h"
+
+#include <exception>
+#include <limits>
+
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
+
+TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target) {
+  TPlayerFields fields;
+  if (target < 0 || target >= tour.PlayerCount || static_cast<std::size_t>(target) >= tour.Players.size()) {
+    fields.Lot = NumberToText(tour.FirstFreeLot(), 0, ofDisplay);
+    return fields;
+  }
+  const TPlayer& p = tour.Players[static_cast<std::size_t>(target)];
+  fields.Lot = NumberToText(p.Lot, 0, ofDisplay);
+  fields.Name = p.Name;
+  fields.Date = DateTimeText(p.BornDate, 0, ofDisplay);
+  fields.Title = p.Title < FIDETitleCount ? p.Title : 0;
+  fields.Rating = NumberToText(p.Rating, 0, ofDisplay);
+  fields.Club = p.Club;
+  return fields;
+}
+
+std::string PlayerDialogCaption(const TTour& tour, std::int32_t target) {
+  if (target >= tour.PlayerCount) return Translate("Add Player ") + std::to_string(tour.PlayerCount + 1);
+  return Translate("Edit Player ") + std::to_string(target + 1);
+}
+
+bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& fields) {
+  constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
+  if (target < 0 || target > tour.PlayerCount) return false;
+  const std::int32_t lot = TextToInt(fields.Lot, true, 0, target, maxInt);
+  const std::string name = Trim(fields.Name);
+  if (name.empty()) {
+    Warning(Translate("Missing player name."));
+    return false;
+  }
+  try {
+    const double date = fields.Date.empty() ? 0 : TextToDate(fields.Date, ifDisplay);
+    if (!fields.Date.empty() && date == 0) {
+      Warning(Translate("Invalid date."));
+      return false;
+    }
+    const std::int32_t count =
+        std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (i == target) continue;
+      const TPlayer& other = tour.Players[static_cast<std::size_t>(i)];
+      if (other.Lot == lot) {
+        Warning(Translate("Duplicate lot %1."), {std::to_string(lot)});
+        return false;
+      }
+      if (other.Name == name && other.BornDate == date) {
+        Warning(Translate("Duplicate player %1."), {name});
+        return false;
+      }
+    }
+    const std::int32_t rating = TextToInt(fields.Rating, true, 0, 0, maxInt);
+    if (target == tour.PlayerCount) tour.AddPlayer();
+    TPlayer& p = tour.Players[static_cast<std::size_t>(target)];
+    p.Lot = lot;
+    p.Name = name;
+    p.BornDate = date;
+    p.Title = static_cast<TFIDETitle>(fields.Title >= 0 && fields.Title < FIDETitleCount ? fields.Title : 0);
+    p.Club = Trim(fields.Club);
+    p.Rating = rating;
+    return true;
+  } catch (const std::exception& e) {
+    Warning(e.what());
+    return false;
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The rules of the player dialog: what it shows for a new or an existing player, and the checks
+// and storing of its OK button. The dialog window only binds its fields to these.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/uTour.h"
+
+struct TPlayerFields {
+  std::string Lot;
+  std::string Name;
+  std::string Date;
+  std::int32_t Title = 0; // index into FIDETitleNames
+  std::string Rating;
+  std::string Club;
+};
+
+// The fields for "Add..." (target = PlayerCount) or "Edit..." (target = an existing index).
+TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target);
+// "Add Player 4" / "Edit Player 2", translated.
+std::string PlayerDialogCaption(const TTour& tour, std::int32_t target);
+
+// The OK button. True when the player was stored (the caller marks the document changed,
+// refreshes and closes); false when a check failed, its warning was shown and nothing was stored.
+// A lot text that is no number raises the input's EConvertError for the general error display.
+bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& fields);

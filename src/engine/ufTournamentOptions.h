@@ -1,0 +1,37 @@
+#pragma once
+// The rules of the tournament options dialog: the texts it shows, which fields are enabled, and
+// the refusals and store order of its OK button. The dialog window only binds its fields to these.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/uTour.h"
+
+struct TTourOptionsFields {
+  std::string Title;
+  std::string Site;
+  std::string Start;
+  std::int32_t TourType = ttEvery;   // list index = enumeration value
+  std::int32_t PairingType = ptFIDE; // list index = enumeration value
+  std::string MaxLoses;
+  std::string Win, Draw, Lose, Free, Aborted; // points, one decimal
+  std::string RoundIndex, RoundCount;         // read-only
+  std::string AvgRating;                      // read-only
+};
+
+// The choices of the five point fields: 0, half a point, one and two points.
+std::vector<std::string> ScoreChoices();
+// FormShow: every field from the tournament.
+TTourOptionsFields TourOptionsFields(const TTour& tour);
+// ComboBoxTypeChange: "Pairing" only for Swiss, "Max Loses" only for single elimination.
+bool PairingEnabled(std::int32_t tourType);
+bool MaxLosesEnabled(std::int32_t tourType);
+
+enum TTourOptionsOutcome : std::uint8_t {
+  toRefused, // the game type may not change: nothing stored, the dialog stays open
+  toStored,  // everything stored: the dialog closes
+  toFailed   // an input error was shown; the values before it are stored, the dialog stays open
+};
+// ButtonOkClick. After toStored and toFailed the caller marks the document changed and refreshes.
+TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& fields);
