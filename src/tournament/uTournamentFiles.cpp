@@ -381,6 +381,12 @@ void ReleaseTournament(const std::string& fileName) {
   SetActiveTour(nullptr);
 }
 
+void ReleaseTournament(const std::string& fileName, std::unique_ptr<TTour>& tour) {
+  UnwatchTournament(fileName);
+  if (tour.get() == ActiveTour) ActiveTour = nullptr;
+  tour.reset();
+}
+
 void ReloadChangedTournament(const std::string& changedFileName) {
   TTournamentDocuments* documents = TournamentDocuments();
   if (documents == nullptr) return;

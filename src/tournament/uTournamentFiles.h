@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,8 @@ using TTourOptionsDialog = std::function<void(TTour& tour)>;
 void NewTournament(std::string& fileName, const TTourOptionsDialog& optionsDialog = {});
 // Takes the document's files off the watch and frees the active tournament.
 void ReleaseTournament(const std::string& fileName);
+// The same for a document whose tournament is parked outside the active slot.
+void ReleaseTournament(const std::string& fileName, std::unique_ptr<TTour>& tour);
 // The watch's callback for a player list or rounds file changed by another program: the open
 // document of that base name is loaded again (it stays as it was when the new load fails) and the
 // document manager is told. The active document does not change.
