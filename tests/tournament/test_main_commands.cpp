@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/tour_fixtures.h"
-#include "platform/uEventPump.h"
 #include "platform/uMessagePresenter.h"
 #include "storage/uMsg.h"
 #include "tournament/uMainCommands.h"
@@ -144,35 +143,31 @@ TEST_F(MainCommandsTest, RoundRobinPairsEverythingAtOnceWithTheDefaultRefresh) {
   for (const TPlayer& p : t.Players) EXPECT_EQ(p.Score, 0); // the standings were recomputed
 }
 
-// Sets the cancel flag the first time the search lets input run, like Esc pressed mid-search.
-struct TCancellingPump : TEventPump {
-  void ProcessMessages() override {
-    ++Calls;
-    CancelPairing();
-  }
-  int Calls = 0;
-};
-
-TEST_F(MainCommandsTest, CancelledPairingRestoresTheMenuAndKeepsTheRounds) {
-  // Everyone has met everyone but one pairing is left, so the search must backtrack.
+TEST_F(MainCommandsTest, FailedPairingRestoresTheMenuAndKeepsTheRounds) {
+  // Everyone has met everyone: no next round exists.
   TTour t = MakeTour({1500, 1600, 1700, 1800, 1900, 2000});
   AddRound(t, {{0, 1, rsWin}, {2, 3, rsWin}, {4, 5, rsWin}});
   AddRound(t, {{0, 2, rsWin}, {1, 4, rsWin}, {3, 5, rsWin}});
   AddRound(t, {{0, 3, rsWin}, {1, 5, rsWin}, {2, 4, rsWin}});
   AddRound(t, {{0, 4, rsWin}, {1, 3, rsWin}, {2, 5, rsWin}});
+  AddRound(t, {{0, 5, rsWin}, {1, 2, rsWin}, {3, 4, rsWin}});
   t.Recompute(false);
-  TCancellingPump pump;
-  SetEventPump(&pump);
-  TCreatePairingOutcome outcome = CreatePairing(t, host);
-  SetEventPump(nullptr);
-  if (pump.Calls > 0) {
-    EXPECT_EQ(outcome, cpFailed);
-    EXPECT_EQ(presenter.Shown.back().Text, "Pairing canceled.");
-    EXPECT_EQ(t.RoundCount, 4);
-  }
+  int changes = 0;
+  host.PairingStateChanged = [&] { ++changes; };
+  EXPECT_EQ(CreatePairing(t, host), cpFailed);
+  EXPECT_EQ(presenter.Shown.back().Text, "Pairing failed, can not begin next round.");
+  EXPECT_EQ(t.RoundCount, 5);
+  EXPECT_EQ(changes, 2);
   EXPECT_FALSE(PairingRunning);
-  EXPECT_FALSE(MainMenuState(&t).CancelPairing);
+  TMainMenuState s = MainMenuState(&t);
+  EXPECT_FALSE(s.CancelPairing);
+  EXPECT_TRUE(s.CreatePairing);
   EXPECT_EQ(modified, 1);
+  EXPECT_EQ(refreshed, 1);
+
+  CancelPairing();
+  EXPECT_TRUE(PairingCancelFlag);
+  PairingCancelFlag = false;
 }
 
 TEST_F(MainCommandsTest, DeleteRoundsAsksAndTruncates) {
