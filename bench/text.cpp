@@ -78,7 +78,8 @@ constexpr std::size_t SortCount = 100'000;
 std::vector<std::int32_t> SortKeys(std::int32_t spread) {
   std::vector<std::int32_t> keys(SortCount);
   std::mt19937 random(2);
-  for (auto& k : keys) k = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(spread)) - spread / 2;
+  for (auto& k : keys)
+    k = static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(spread)) - spread / 2;
   return keys;
 }
 
@@ -101,7 +102,8 @@ void BM_StdStableSort(benchmark::State& state) {
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs(SortCount);
   for (auto _ : state) {
     for (std::size_t i = 0; i < SortCount; ++i) pairs[i] = {source[i], static_cast<std::int32_t>(i)};
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     benchmark::DoNotOptimize(pairs.data());
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/uEloFunctions.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/uEngineText.h"
@@ -20,10 +21,16 @@ std::int32_t RatingDifference(long double p) {
 }
 
 long double ScoreForDifference(long double d) {
+  // The differences of the 101 fractions never change; the standings ask for them per player.
+  static const std::array<std::int32_t, 101> differences = [] {
+    std::array<std::int32_t, 101> table{};
+    for (int i = 0; i <= 100; ++i) table[static_cast<std::size_t>(i)] = RatingDifference(i / 100.0L);
+    return table;
+  }();
   int best = 0;
   long double bestDistance = 0;
   for (int i = 0; i <= 100; ++i) {
-    long double distance = std::fabs(static_cast<long double>(RatingDifference(i / 100.0L)) - d);
+    long double distance = std::fabs(static_cast<long double>(differences[static_cast<std::size_t>(i)]) - d);
     if (i == 0 || distance < bestDistance) {
       best = i;
       bestDistance = distance;

@@ -51,13 +51,38 @@ std::string EngineMask00(std::int64_t value) {
   return text;
 }
 
-int EngineCompareNames(const std::string& a, const std::string& b) {
+namespace {
+
+icu::Collator* NameCollator() {
   static std::unique_ptr<icu::Collator> collator = [] {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale::getDefault(), status));
     if (U_FAILURE(status)) c.reset();
     return c;
   }();
+  return collator.get();
+}
+
+} // namespace
+
+std::string EngineNameSortKey(const std::string& name) {
+  icu::Collator* collator = NameCollator();
+  if (!collator) return name;
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
+  std::string key(64, '\0');
+  for (;;) {
+    int32_t length = collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (length <= 0) return name;
+    if (static_cast<std::size_t>(length) <= key.size()) {
+      key.resize(static_cast<std::size_t>(length) - 1); // without the terminating zero
+      return key;
+    }
+    key.assign(static_cast<std::size_t>(length), '\0');
+  }
+}
+
+int EngineCompareNames(const std::string& a, const std::string& b) {
+  icu::Collator* collator = NameCollator();
   if (!collator) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
   UErrorCode status = U_ZERO_ERROR;
   UCollationResult r = collator->compare(icu::UnicodeString::fromUTF8(a), icu::UnicodeString::fromUTF8(b), status);

@@ -13,3 +13,5 @@ std::string EngineDateTimeText(double value);
 std::string EngineMask00(std::int64_t value);
 // The user's locale collation in string-sort mode: negative, 0 or positive.
 int EngineCompareNames(const std::string& a, const std::string& b);
+// A byte key per name whose plain byte order is EngineCompareNames' order (for sorting many names).
+std::string EngineNameSortKey(const std::string& name);

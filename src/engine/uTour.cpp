@@ -132,10 +132,26 @@ std::int32_t TTour::MissingResultCount() const {
 }
 
 void TTour::OrderPlayersByRank() {
-  for (std::int32_t i = 0; i < PlayerCount; ++i)
-    for (std::int32_t j = i; j < PlayerCount; ++j)
-      if (Players[static_cast<std::size_t>(j)].Rank == i) {
-        std::swap(Players[static_cast<std::size_t>(i)], Players[static_cast<std::size_t>(j)]);
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(PlayerCount, 0)), Players.size());
+  // Ranks from RankPlayers are a permutation: place each record directly. Anything else takes
+  // the swap walk, whose outcome for duplicate or missing ranks is the defined one.
+  std::vector<char> seen(count, 0);
+  bool permutation = true;
+  for (std::size_t i = 0; i < count && permutation; ++i) {
+    std::int32_t rank = Players[i].Rank;
+    permutation = rank >= 0 && static_cast<std::size_t>(rank) < count && !seen[static_cast<std::size_t>(rank)];
+    if (permutation) seen[static_cast<std::size_t>(rank)] = 1;
+  }
+  if (permutation) {
+    std::vector<TPlayer> ordered(count);
+    for (std::size_t i = 0; i < count; ++i) ordered[static_cast<std::size_t>(Players[i].Rank)] = std::move(Players[i]);
+    std::move(ordered.begin(), ordered.end(), Players.begin());
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t j = i; j < count; ++j)
+      if (Players[j].Rank == static_cast<std::int32_t>(i)) {
+        std::swap(Players[i], Players[j]);
         break;
       }
 }
@@ -267,8 +283,11 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   std::vector<std::int32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::int32_t>(i);
   auto player = [&](std::int32_t i) -> const TPlayer& { return Players[static_cast<std::size_t>(i)]; };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::int32_t a, std::int32_t b) { return EngineCompareNames(player(a).Name, player(b).Name) < 0; });
+  std::vector<std::string> keys(count);
+  for (std::size_t i = 0; i < count; ++i) keys[i] = EngineNameSortKey(Players[i].Name);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
   auto byDescending = [&](auto key) {
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
       return static_cast<std::int64_t>(key(player(a))) > static_cast<std::int64_t>(key(player(b)));

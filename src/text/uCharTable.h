@@ -7,8 +7,8 @@
 #include <cstdint>
 
 enum TCharClass : std::uint8_t {
-  ccLetter = 0, // "A".."Z", "a".."z", "_"
-  ccBlank = 2,  // tab, space
+  ccLetter = 0,  // "A".."Z", "a".."z", "_"
+  ccBlank = 2,   // tab, space
   ccLineEnd = 3, // LF, CR
   ccOther = 5,
   ccDigit = 6,      // "0".."9"
@@ -31,4 +31,6 @@ using TCharTable = std::array<TCharClass, 256>;
 // The table, built at compile time.
 extern const TCharTable CharTable;
 
-inline TCharClass CharClass(char c) { return CharTable[static_cast<unsigned char>(c)]; }
+inline TCharClass CharClass(char c) {
+  return CharTable[static_cast<unsigned char>(c)];
+}

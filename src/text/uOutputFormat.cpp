@@ -32,9 +32,13 @@ constexpr std::int64_t MaxInt64 = std::numeric_limits<std::int64_t>::max();
 // Decimals beyond this only add leading zeros no one reads; the cap keeps absurd requests bounded.
 constexpr std::int64_t MaxDecimals = 1024;
 
-bool IsExtreme(std::int64_t value) { return value == MinInt64 || value == MaxInt64; }
+bool IsExtreme(std::int64_t value) {
+  return value == MinInt64 || value == MaxInt64;
+}
 
-unsigned ValidBase(unsigned base) { return base >= 2 && base <= 36 ? base : 10; }
+unsigned ValidBase(unsigned base) {
+  return base >= 2 && base <= 36 ? base : 10;
+}
 
 std::uint64_t Magnitude(std::int64_t value) {
   return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -72,7 +76,8 @@ TFormParams FormParams(TOutputForm form) {
   case ofHtml:
     return {".", UseThousandSeparator ? "," : "", 3, 3, true};
   default:
-    return {LocaleFormats.DecimalSeparator, UseThousandSeparator ? std::string_view(LocaleFormats.ThousandSeparator) : "",
+    return {LocaleFormats.DecimalSeparator,
+            UseThousandSeparator ? std::string_view(LocaleFormats.ThousandSeparator) : "",
             LocaleFormats.GroupSize, LocaleFormats.FractionGroupSize, LocaleFormats.LeadingZero == 1};
   }
 }
@@ -137,7 +142,9 @@ TDate DecodeDay(std::int64_t days) {
   return {year, month, day};
 }
 
-bool IsDateInRange(double days) { return std::isfinite(days) && days >= FirstDay && days < LastDay + 1.0; }
+bool IsDateInRange(double days) {
+  return std::isfinite(days) && days >= FirstDay && days < LastDay + 1.0;
+}
 
 std::string ToUtf8(const icu::UnicodeString& s) {
   std::string result;
@@ -218,7 +225,7 @@ int IntegerOrDefault(std::string_view text, int defaultValue) {
   int value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty() ? value
-                                                                                                : defaultValue;
+                                                                                              : defaultValue;
 }
 
 bool EndsWithSpace(const std::string& s) {
@@ -296,8 +303,10 @@ const bool LocaleFormatsRead = (ReadLocaleFormats(), true);
 void ReadLocaleFormats(std::string_view localeName) {
   (void)LocaleFormatsRead;
   TLocaleFormats formats;
-  const std::string numberLocale = IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_NUMERIC") : localeName);
-  const std::string timeLocale = IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_TIME") : localeName);
+  const std::string numberLocale =
+      IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_NUMERIC") : localeName);
+  const std::string timeLocale =
+      IcuLocaleName(localeName.empty() ? EnvironmentLocale("LC_TIME") : localeName);
   ReadNumberItems(numberLocale, formats);
   ReadTimeItems(timeLocale, formats);
   LocaleFormats = std::move(formats);
@@ -349,13 +358,16 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
   const char* digitsStart = value == 0 ? digitsEnd : WriteDigits(Magnitude(value), base, digitsEnd);
   std::int64_t remaining = digitsEnd - digitsStart;
 
-  const std::int64_t absDecimals = std::min<std::int64_t>(std::abs(static_cast<std::int64_t>(decimals)), MaxDecimals);
+  const std::int64_t absDecimals =
+      std::min<std::int64_t>(std::abs(static_cast<std::int64_t>(decimals)), MaxDecimals);
   const std::size_t separatorSize = std::max(params.DecimalSeparator.size(), params.GroupSeparator.size());
   TBackwardText text(static_cast<std::size_t>(remaining + absDecimals + 2) * (separatorSize + 1) + 1);
 
   // p: place of the next digit relative to the decimal separator, negative inside the fraction.
   std::int64_t p = -absDecimals;
   bool started = decimals >= 0;
+  int integerPhase = 0;
+  int fractionPhase = params.FractionGroup > 0 ? static_cast<int>(absDecimals % params.FractionGroup) : 0;
   for (;;) {
     const char digit = remaining > 0 ? digitsStart[remaining - 1] : '0';
     if (digit != '0') {
@@ -374,10 +386,15 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
       if (form != ofDisplay || params.LeadingZero) text.Put('0');
       break;
     }
+    // The phases stand for abs(p) modulo the group sizes, kept by counting instead of dividing.
     if (p < 0) {
-      if (params.FractionGroup > 0 && started && (-p) % params.FractionGroup == 0) text.Put(params.GroupSeparator);
-    } else if (params.IntegerGroup > 0 && p % params.IntegerGroup == 0) {
-      text.Put(params.GroupSeparator);
+      if (params.FractionGroup > 0) {
+        fractionPhase = fractionPhase == 0 ? params.FractionGroup - 1 : fractionPhase - 1;
+        if (started && fractionPhase == 0) text.Put(params.GroupSeparator);
+      }
+    } else if (params.IntegerGroup > 0) {
+      if (++integerPhase == params.IntegerGroup) integerPhase = 0;
+      if (integerPhase == 0) text.Put(params.GroupSeparator);
     }
   }
   std::string result = text.Take();
@@ -385,7 +402,9 @@ std::string NumberToText(std::int64_t value, std::int32_t decimals, TOutputForm 
   return result;
 }
 
-std::string NumberToText(std::int64_t value, TOutputForm form) { return NumberToText(value, 0, form); }
+std::string NumberToText(std::int64_t value, TOutputForm form) {
+  return NumberToText(value, 0, form);
+}
 
 std::string RealToText(long double value, TOutputForm form) {
   if (!std::isfinite(value)) return std::string(OutOf64BitRange);
@@ -481,8 +500,7 @@ std::string ByteSizeText(std::int64_t bytes, TOutputForm form) {
   const std::uint64_t b = Magnitude(bytes);
   std::string result;
   if (b < 1024) {
-    result = NumberToText(static_cast<std::int64_t>(b), 0, form) + " byte" +
-             PluralSuffix(b == 1 ? 1 : 0);
+    result = NumberToText(static_cast<std::int64_t>(b), 0, form) + " byte" + PluralSuffix(b == 1 ? 1 : 0);
   } else {
     static constexpr char letters[] = "KMGTPE";
     int power = 1; // unit 1024^power

@@ -91,9 +91,10 @@ std::string DateTimeText(TDateTime value, std::int32_t decimals, TOutputForm for
 
 namespace OutputFormatDetail {
 
-inline constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
+inline constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 inline unsigned DecimalLength(std::uint32_t u) {
   unsigned n = 1;
@@ -135,4 +136,6 @@ inline std::string NumberToText(std::int32_t value, std::int32_t decimals, TOutp
   return NumberToText(static_cast<std::int64_t>(value), decimals, form);
 }
 
-inline std::string NumberToText(std::int32_t value, TOutputForm form) { return NumberToText(value, 0, form); }
+inline std::string NumberToText(std::int32_t value, TOutputForm form) {
+  return NumberToText(value, 0, form);
+}

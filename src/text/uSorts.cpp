@@ -196,7 +196,9 @@ void SortKeys(bool stable, bool reverse, std::span<std::int32_t> indexSpan, std:
   if (reverse) ReverseBoth(index, keys, count);
 }
 
-std::uint32_t SignedToUnsigned(std::int32_t key) { return static_cast<std::uint32_t>(key) ^ 0x80000000u; }
+std::uint32_t SignedToUnsigned(std::int32_t key) {
+  return static_cast<std::uint32_t>(key) ^ 0x80000000u;
+}
 
 // ---- Comparison sort ----
 
@@ -268,9 +270,13 @@ icu::Collator* CurrentCollator() {
   return Collation().Collator.get();
 }
 
-int Sign(int x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
+int Sign(int x) {
+  return x < 0 ? -1 : x > 0 ? 1 : 0;
+}
 
-int BytewiseCompare(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
+int BytewiseCompare(std::string_view a, std::string_view b) {
+  return Sign(a.compare(b));
+}
 
 } // namespace
 
@@ -301,7 +307,8 @@ void SortFloat(bool stable, bool reverse, std::span<std::int32_t> index, std::sp
   SortFloat(stable, reverse, index, keys, static_cast<std::int32_t>(std::min(index.size(), keys.size())));
 }
 
-void SortByCompare(std::span<std::int32_t> index, std::int32_t count, const TSortCompare& compare, bool reverse) {
+void SortByCompare(std::span<std::int32_t> index, std::int32_t count, const TSortCompare& compare,
+                   bool reverse) {
   count = LimitCount(index.size(), index.size(), count);
   if (count < 2 || !compare) return;
   const auto n = static_cast<std::size_t>(count);
@@ -334,20 +341,24 @@ int CompareStringsLocale(std::string_view a, std::string_view b) {
   return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
-void SetSortLocale(std::string_view localeName) { MakeCollator(localeName); }
+void SetSortLocale(std::string_view localeName) {
+  MakeCollator(localeName);
+}
 
 void SortStrings(std::span<std::int32_t> index, std::span<const std::string> strings, std::int32_t count,
                  bool reverse) {
   count = LimitCount(index.size(), index.size(), count);
   if (count < 2) return;
   const auto text = [&](std::int32_t i) -> std::string_view {
-    return i >= 0 && static_cast<std::size_t>(i) < strings.size() ? std::string_view(strings[static_cast<std::size_t>(i)])
-                                                                  : std::string_view();
+    return i >= 0 && static_cast<std::size_t>(i) < strings.size()
+               ? std::string_view(strings[static_cast<std::size_t>(i)])
+               : std::string_view();
   };
   icu::Collator* collator = CurrentCollator();
   if (collator == nullptr || count < 32) {
-    SortByCompare(index, count, [&](std::int32_t a, std::int32_t b) { return CompareStringsLocale(text(a), text(b)); },
-                  reverse);
+    SortByCompare(
+        index, count, [&](std::int32_t a, std::int32_t b) { return CompareStringsLocale(text(a), text(b)); },
+        reverse);
     return;
   }
   // Larger sorts compare binary sort keys, made once per element: the collator's key order is its
@@ -367,11 +378,12 @@ void SortStrings(std::span<std::int32_t> index, std::span<const std::string> str
     key.resize(static_cast<std::size_t>(std::max(length, 0)));
     positions[static_cast<std::size_t>(i)] = i;
   }
-  SortByCompare(positions, count,
-                [&](std::int32_t a, std::int32_t b) {
-                  return Sign(sortKeys[static_cast<std::size_t>(a)].compare(sortKeys[static_cast<std::size_t>(b)]));
-                },
-                false);
+  SortByCompare(
+      positions, count,
+      [&](std::int32_t a, std::int32_t b) {
+        return Sign(sortKeys[static_cast<std::size_t>(a)].compare(sortKeys[static_cast<std::size_t>(b)]));
+      },
+      false);
   std::vector<std::int32_t> sorted(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = index[static_cast<std::size_t>(positions[i])];
   std::copy(sorted.begin(), sorted.end(), index.begin());

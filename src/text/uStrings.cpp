@@ -18,7 +18,9 @@ std::size_t StartIndex(std::string_view text, std::size_t pos) {
 
 // The position after a field that ran to the end: one past "the end", or one further on each call
 // that starts there already.
-std::size_t PastEnd(std::string_view text, std::size_t pos) { return std::max(pos, text.size() + 1) + 1; }
+std::size_t PastEnd(std::string_view text, std::size_t pos) {
+  return std::max(pos, text.size() + 1) + 1;
+}
 
 bool IsTrimmed(char c) {
   return c == '\0' || c == '\t' || c == '\n' || c == '\v' || c == '\r' || c == ' ';
@@ -83,7 +85,8 @@ std::string ReadToNewLine(std::string_view text, std::size_t& pos) {
 
 std::string ReadToCharSet(std::string_view text, std::size_t& pos, std::string_view delimiters) {
   const std::size_t start = StartIndex(text, pos);
-  const std::size_t found = delimiters.empty() ? std::string_view::npos : text.find_first_of(delimiters, start);
+  const std::size_t found =
+      delimiters.empty() ? std::string_view::npos : text.find_first_of(delimiters, start);
   if (found == std::string_view::npos) {
     pos = PastEnd(text, pos);
     return std::string(text.substr(start));
@@ -92,7 +95,9 @@ std::string ReadToCharSet(std::string_view text, std::size_t& pos, std::string_v
   return std::string(text.substr(start, found - start));
 }
 
-std::int32_t ScanInteger(std::string_view text, std::size_t& pos) { return ScanIntegerOf<std::int32_t>(text, pos); }
+std::int32_t ScanInteger(std::string_view text, std::size_t& pos) {
+  return ScanIntegerOf<std::int32_t>(text, pos);
+}
 std::int64_t ScanInteger64(std::string_view text, std::size_t& pos) {
   return ScanIntegerOf<std::int64_t>(text, pos);
 }
@@ -132,14 +137,20 @@ std::size_t PosEx(std::string_view sub, std::string_view text, std::size_t from,
   return 0;
 }
 
-bool StartStr(std::string_view prefix, std::string_view text) { return text.starts_with(prefix); }
+bool StartStr(std::string_view prefix, std::string_view text) {
+  return text.starts_with(prefix);
+}
 
 std::size_t CharCount(std::string_view text, char c) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
 
-char FirstChar(std::string_view text) { return text.empty() ? '\0' : text.front(); }
-char LastChar(std::string_view text) { return text.empty() ? '\0' : text.back(); }
+char FirstChar(std::string_view text) {
+  return text.empty() ? '\0' : text.front();
+}
+char LastChar(std::string_view text) {
+  return text.empty() ? '\0' : text.back();
+}
 
 char CharAt(std::string_view text, std::size_t pos) {
   return pos >= 1 && pos <= text.size() ? text[pos - 1] : '\0';
@@ -210,7 +221,9 @@ std::string DelLast(std::string_view text, std::size_t n) {
   return n >= text.size() ? std::string() : std::string(text.substr(0, text.size() - n));
 }
 
-std::string DelComment(std::string_view text) { return FirstToChar(text, ';'); }
+std::string DelComment(std::string_view text) {
+  return FirstToChar(text, ';');
+}
 
 std::string AddBackslash(std::string_view text) {
   std::string result(text);
@@ -249,7 +262,9 @@ std::string AddSpace(std::string_view text) {
   return result;
 }
 
-std::string EnumDisplayName(std::string_view valueName) { return AddSpace(DelFirst(valueName, 2)); }
+std::string EnumDisplayName(std::string_view valueName) {
+  return AddSpace(DelFirst(valueName, 2));
+}
 
 TArrayOfString EnumDisplayNames(std::span<const std::string_view> valueNames) {
   TArrayOfString result;
@@ -284,9 +299,13 @@ std::string IdentifierFromText(std::string_view text) {
   return result;
 }
 
-std::string PluralSuffix(std::int32_t n) { return n == 1 || n == -1 ? std::string() : std::string("s"); }
+std::string PluralSuffix(std::int32_t n) {
+  return n == 1 || n == -1 ? std::string() : std::string("s");
+}
 
-std::string OddEven(std::int32_t n) { return n % 2 != 0 ? "odd" : "even"; }
+std::string OddEven(std::int32_t n) {
+  return n % 2 != 0 ? "odd" : "even";
+}
 
 // ---- Replacing ----
 

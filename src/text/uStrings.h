@@ -119,4 +119,6 @@ bool GrowCapacity(std::size_t capacity, std::size_t& needed);
 std::uint32_t HashText(std::string_view text);
 // "0".."9" give 0..9, letters give 10..35 (either case), every other byte 0.
 extern const std::array<std::uint8_t, 256> DigitValueTable;
-inline std::uint8_t DigitValue(char c) { return DigitValueTable[static_cast<unsigned char>(c)]; }
+inline std::uint8_t DigitValue(char c) {
+  return DigitValueTable[static_cast<unsigned char>(c)];
+}

@@ -2,6 +2,7 @@
 // A straightforward depth-first pairing search without any pruning, kept as the reference that
 // the engine's pruned search must reproduce. A step limit lets benchmarks stop it when it explodes.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -18,6 +19,7 @@ struct TPlainSearch {
   std::vector<char> Eligible;
   std::uint64_t Steps = 0;
   std::uint64_t StepLimit = 0; // 0: none
+  std::chrono::steady_clock::time_point Deadline{}; // ignored when it is the epoch
   bool TimedOut = false;
 
   TRoundEntry& Entry(std::int32_t i) { return T.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(R)]; }
@@ -89,7 +91,10 @@ struct TPlainSearch {
     }
     TRound& round = T.Rounds[static_cast<std::size_t>(R)];
     for (std::int32_t j = s; j < n; ++j) {
-      if (StepLimit && ++Steps > StepLimit) {
+      ++Steps;
+      if ((StepLimit && Steps > StepLimit) ||
+          ((Steps & 1023) == 0 && Deadline != std::chrono::steady_clock::time_point{} &&
+           std::chrono::steady_clock::now() > Deadline)) {
         TimedOut = true;
         return false;
       }
@@ -118,9 +123,11 @@ struct TPlainSearch {
 
 // CreateNextRound without pruning, messages or event pump. Returns success; *timedOut tells
 // whether the step limit stopped it (the round is then dropped).
-inline bool CreateNextRound(TTour& t, std::uint64_t stepLimit = 0, bool* timedOut = nullptr) {
-  TPlainSearch s{t, t.RankPlayers(t.PairingType == ptFIDE), 0, 0, {}, 0, 0, false};
+inline bool CreateNextRound(TTour& t, std::uint64_t stepLimit = 0, bool* timedOut = nullptr,
+                            std::chrono::milliseconds timeLimit = std::chrono::milliseconds(0)) {
+  TPlainSearch s{t, t.RankPlayers(t.PairingType == ptFIDE), 0, 0, {}, 0, 0, {}, false};
   s.StepLimit = stepLimit;
+  if (timeLimit.count() > 0) s.Deadline = std::chrono::steady_clock::now() + timeLimit;
   s.R = t.RoundCount;
   t.RoundCount = s.R + 1;
   s.Eligible.assign(static_cast<std::size_t>(t.PlayerCount), 1);

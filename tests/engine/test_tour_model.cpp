@@ -98,6 +98,17 @@ TEST(TourModel, OrderByRankTruncateAndLatePlayer) {
   for (const TPlayer& p : t.Players) EXPECT_EQ(p.Entries.size(), 2u);
 }
 
+TEST(TourModel, OrderPlayersByRankWithDuplicateRanks) {
+  TTour t = fixtures::MakeTour({1, 2, 3});
+  t.Players[0].Rank = 1;
+  t.Players[1].Rank = 1;
+  t.Players[2].Rank = 0;
+  t.OrderPlayersByRank();
+  EXPECT_EQ(t.Players[0].Rating, 3);
+  EXPECT_EQ(t.Players[1].Rating, 2);
+  EXPECT_EQ(t.Players[2].Rating, 1);
+}
+
 TEST(TourModel, MissingResultCountCountsPlayers) {
   TTour t = fixtures::MakeTour({2000, 1900, 1800, 1700, 1600});
   t.Recompute(false);

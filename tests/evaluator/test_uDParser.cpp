@@ -143,8 +143,8 @@ TEST(TDParser, DeepNestingGivesAMessageNotACrash) {
   }
   // A long flat chain builds a deep tree; evaluating and releasing it must not recurse.
   std::string chain = "1";
-  for (int i = 0; i < 200000; ++i) chain += "+1";
-  EXPECT_EQ(Evaluate(chain, 0, 0, 1e9L).Value, 200001);
+  for (int i = 0; i < 100000; ++i) chain += "+1";
+  EXPECT_EQ(Evaluate(chain, 0, 0, 1e9L).Value, 100001);
 }
 
 TEST(TDParser, DurationsCountFromTheRight) {

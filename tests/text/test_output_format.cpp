@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "text/uOutputFormat.h"
 
@@ -42,15 +47,24 @@ TEST_F(OutputFormat, NumberFormsAndDecimals) {
     const char* expected;
   };
   const Case cases[] = {
-      {1234567, 0, ofHtml, "1,234,567"},     {1234567, 0, ofFile, "1234567"},
-      {999, 0, ofHtml, "999"},               {1234567, 2, ofHtml, "12,345.67"},
-      {123456789, 5, ofHtml, "1,234.567,89"}, {5, 2, ofFile, "0.05"},
-      {0, 2, ofFile, "0.00"},                {0, -2, ofFile, "0"},
-      {50, -2, ofFile, "0.5"},               {100, -2, ofFile, "1"},
-      {20, 1, ofHtml, "2.0"},                {-5, 1, ofFile, "-0.5"},
-      {0, 0, ofHtml, "0"},                   {-1234, 0, ofHtml, "-1,234"},
-      {-1234, 0, ofFile, "-1234"},           {1234567, 3, ofFile, "1234.567"},
-      {1000000, -3, ofHtml, "1,000"},        {MinInt64 + 1, 0, ofFile, "-9223372036854775807"},
+      {1234567, 0, ofHtml, "1,234,567"},
+      {1234567, 0, ofFile, "1234567"},
+      {999, 0, ofHtml, "999"},
+      {1234567, 2, ofHtml, "12,345.67"},
+      {123456789, 5, ofHtml, "1,234.567,89"},
+      {5, 2, ofFile, "0.05"},
+      {0, 2, ofFile, "0.00"},
+      {0, -2, ofFile, "0"},
+      {50, -2, ofFile, "0.5"},
+      {100, -2, ofFile, "1"},
+      {20, 1, ofHtml, "2.0"},
+      {-5, 1, ofFile, "-0.5"},
+      {0, 0, ofHtml, "0"},
+      {-1234, 0, ofHtml, "-1,234"},
+      {-1234, 0, ofFile, "-1234"},
+      {1234567, 3, ofFile, "1234.567"},
+      {1000000, -3, ofHtml, "1,000"},
+      {MinInt64 + 1, 0, ofFile, "-9223372036854775807"},
       {12, 5, ofHtml, "0.000,12"},
   };
   for (const auto& c : cases)
@@ -85,7 +99,7 @@ TEST_F(OutputFormat, DisplayFormFollowsTheLocaleFields) {
   EXPECT_EQ(NumberToText(5, 2, ofDisplay), ",05");
   EXPECT_EQ(NumberToText(0, 0, ofDisplay), "0");
   LocaleFormats.LeadingZero = 1;
-  const std::pair<int, const char*> modes[] = {{0, "(1,5)"}, {1, "-1,5"}, {2, "- 1,5"},
+  const std::pair<int, const char*> modes[] = {{0, "(1,5)"}, {1, "-1,5"},  {2, "- 1,5"},
                                                {3, "1,5-"},  {4, "1,5 -"}, {9, "-1,5"}};
   for (auto [mode, expected] : modes) {
     LocaleFormats.NegativeMode = mode;
@@ -105,7 +119,7 @@ TEST_F(OutputFormat, OtherBases) {
   EXPECT_EQ(NumberToText(std::int32_t{-255}, ofFile), "-FF");
   EXPECT_EQ(MaskNumber("00000000", 0xC0FFEE), "00C0FFEE");
   EXPECT_EQ(NumberToText(0x18, 1, ofFile), "1.8"); // one hexadecimal place
-  NumericBase = 0; // invalid: decimal
+  NumericBase = 0;                                 // invalid: decimal
   EXPECT_EQ(NumberToText(255, 0, ofHtml), "255");
   EXPECT_EQ(DigitsInBase(-35, 36), "Z");
   EXPECT_EQ(DigitsInBase(0, 2), "0");
@@ -119,10 +133,10 @@ TEST_F(OutputFormat, MaskNumber) {
     const char* expected;
   };
   const Case cases[] = {
-      {"0000", 7, "0007"},   {"00", 123, "23"},      {"###", 5, "  5"},      {"###", 0, "  0"},
+      {"0000", 7, "0007"},   {"00", 123, "23"},        {"###", 5, "  5"},      {"###", 0, "  0"},
       {"0.00", 5, "0.05"},   {"#,##0", 1234, "1,234"}, {"#,##0", 12, "   12"}, {"+000", -5, "-005"},
-      {"+000", 5, "+005"},   {"-00", 5, " 05"},     {"00x0", 123, "123"},   {"", 5, ""},
-      {"#.##", 100, "1   "}, {"#.##", 150, "1.5 "}, {"#.##", 5, " .05"},
+      {"+000", 5, "+005"},   {"-00", 5, " 05"},        {"00x0", 123, "123"},   {"", 5, ""},
+      {"#.##", 100, "1   "}, {"#.##", 150, "1.5 "},    {"#.##", 5, " .05"},
   };
   for (const auto& c : cases) EXPECT_EQ(MaskNumber(c.mask, c.value), c.expected) << c.mask << " " << c.value;
   EXPECT_EQ(IsoDateText(2010, 3, 7), "2010-03-07");
@@ -136,12 +150,20 @@ TEST_F(OutputFormat, RealToTextShortestExactDecimal) {
     const char* expected;
   };
   const Case cases[] = {
-      {1000.0L, ofHtml, "1,000"}, {100.0L, ofFile, "100"},  {0.125L, ofFile, "0.125"},
-      {-7.25L, ofFile, "-7.25"},  {0.1, ofFile, "0.1"},     {0.3, ofFile, "0.299999999999999989"},
-      {1234.5L, ofFile, "1234.5"}, {0.0L, ofFile, "0"},      {-0.5L, ofHtml, "-0.5"},
-      {1234.5678L, ofHtml, "1,234.567,8"}, {1e18L, ofFile, "1000000000000000000"},
+      {1000.0L, ofHtml, "1,000"},
+      {100.0L, ofFile, "100"},
+      {0.125L, ofFile, "0.125"},
+      {-7.25L, ofFile, "-7.25"},
+      {0.1, ofFile, "0.1"},
+      {0.3, ofFile, "0.299999999999999989"},
+      {1234.5L, ofFile, "1234.5"},
+      {0.0L, ofFile, "0"},
+      {-0.5L, ofHtml, "-0.5"},
+      {1234.5678L, ofHtml, "1,234.567,8"},
+      {1e18L, ofFile, "1000000000000000000"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RealToText(c.value, c.form), c.expected) << static_cast<double>(c.value);
+  for (const auto& c : cases)
+    EXPECT_EQ(RealToText(c.value, c.form), c.expected) << static_cast<double>(c.value);
   UseBracketLocale();
   EXPECT_EQ(RealToText(-2.5L, ofDisplay), "(2,5)");
   EXPECT_EQ(RealToText(1000.0L, ofDisplay), "1 000");
@@ -300,4 +322,58 @@ TEST_F(OutputFormat, LocaleItemsReadThroughIcu) {
   EXPECT_EQ(NumberToText(1234567, 2, ofFile), "12345.67");
   EXPECT_EQ(RealToText(0.5L, ofHtml), "0.5");
   EXPECT_EQ(DurationText(1500, ddSeconds, 1, false, ofFile), "1.5");
+}
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class TScopedEnvironment {
+public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name, value, 1);
+  }
+  ~TScopedEnvironment() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+
+private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+} // namespace
+
+TEST_F(OutputFormat, UserLocaleFromTheEnvironment) {
+  {
+    TScopedEnvironment environment;
+    environment.Set("LC_ALL", "");
+    environment.Set("LC_NUMERIC", "en_US.UTF-8");
+    environment.Set("LC_TIME", "fi_FI.UTF-8");
+    environment.Set("LANG", "de_DE.UTF-8");
+    ReadLocaleFormats();
+    EXPECT_EQ(LocaleFormats.DecimalSeparator, ".");
+    EXPECT_EQ(LocaleFormats.TimeSeparator, ".");
+    EXPECT_EQ(LocaleFormats.DateLocale, "fi_FI");
+    environment.Set("LC_ALL", "de_DE.UTF-8@euro");
+    ReadLocaleFormats();
+    EXPECT_EQ(LocaleFormats.DecimalSeparator, ",");
+    EXPECT_EQ(LocaleFormats.TimeSeparator, ":");
+  }
+  {
+    // Nothing set: the defaults of every item.
+    TScopedEnvironment environment;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"}) environment.Set(name, "");
+    ReadLocaleFormats();
+    const TLocaleFormats defaults;
+    EXPECT_EQ(LocaleFormats.DecimalSeparator, defaults.DecimalSeparator);
+    EXPECT_EQ(LocaleFormats.GroupSize, 0);
+    EXPECT_EQ(LocaleFormats.LeadingZero, 2);
+    EXPECT_EQ(NumberToText(5, 1, ofDisplay), ".5");
+  }
 }

@@ -19,7 +19,8 @@ std::vector<std::int32_t> Iota(std::size_t n) {
 // The stable order of keys: positions by key, ties by position.
 template <typename TKey> std::vector<std::int32_t> ExpectedStableOrder(const std::vector<TKey>& keys) {
   std::vector<std::int32_t> order = Iota(keys.size());
-  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return keys[a] < keys[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::int32_t a, std::int32_t b) { return keys[a] < keys[b]; });
   return order;
 }
 
@@ -74,7 +75,9 @@ TEST(SortSigned, UnstableSortsAndKeepsPairs) {
   for (int pattern = 0; pattern < 3; ++pattern) {
     std::vector<std::int32_t> keys(100000);
     for (std::size_t i = 0; i < keys.size(); ++i)
-      keys[i] = pattern == 0 ? static_cast<std::int32_t>(i) : pattern == 1 ? -static_cast<std::int32_t>(i) : 5;
+      keys[i] = pattern == 0   ? static_cast<std::int32_t>(i)
+                : pattern == 1 ? -static_cast<std::int32_t>(i)
+                               : 5;
     std::vector<std::int32_t> index = Iota(keys.size());
     SortSigned(false, false, index, keys);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << pattern;
@@ -106,7 +109,8 @@ TEST(SortUnsignedAndFloat, KeyTypesCompareByValue) {
   SortUnsigned(false, false, index, keys);
   EXPECT_EQ(index, (std::vector<std::int32_t>{1, 2, 0}));
   std::vector<std::uint32_t> many(1000);
-  for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint32_t>((i * 2654435761u) % 7) * 0x40000000u;
+  for (std::size_t i = 0; i < many.size(); ++i)
+    many[i] = static_cast<std::uint32_t>((i * 2654435761u) % 7) * 0x40000000u;
   const auto expected = ExpectedStableOrder(many);
   index = Iota(many.size());
   SortUnsigned(true, true, index, many);
@@ -167,19 +171,22 @@ TEST(SortByCompare, StableAndReversed) {
   // A big sort drops the buffer, a comparison that sorts again gets its own.
   std::vector<std::int32_t> big(300000);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::int32_t>(big.size() - 1 - i);
-  SortByCompare(big, static_cast<std::int32_t>(big.size()), [](std::int32_t a, std::int32_t b) { return a < b ? -1 : a > b; },
-                false);
+  SortByCompare(
+      big, static_cast<std::int32_t>(big.size()),
+      [](std::int32_t a, std::int32_t b) { return a < b ? -1 : a > b; }, false);
   EXPECT_EQ(big, Iota(big.size()));
   int nested = 0;
   index = Iota(values.size());
-  SortByCompare(index, 5,
-                [&](std::int32_t a, std::int32_t b) {
-                  std::vector<std::int32_t> inner = {1, 0};
-                  SortByCompare(inner, 2, [](std::int32_t x, std::int32_t y) { return x - y; }, false);
-                  nested += inner[0] == 0;
-                  return byValue(a, b);
-                },
-                false);
+  SortByCompare(
+      index, 5,
+      [&](std::int32_t a, std::int32_t b) {
+        std::vector<std::int32_t> inner = {1, 0};
+        SortByCompare(
+            inner, 2, [](std::int32_t x, std::int32_t y) { return x - y; }, false);
+        nested += inner[0] == 0;
+        return byValue(a, b);
+      },
+      false);
   EXPECT_EQ(index, (std::vector<std::int32_t>{4, 1, 3, 0, 2}));
   EXPECT_GT(nested, 0);
 }

@@ -71,13 +71,20 @@ TEST(PosEx, ForwardBackwardAndLimits) {
     std::size_t from, to, expected;
   };
   const Case cases[] = {
-      {"ab", "abcab", 2, PosExToEnd, 4}, {"ab", "abcab", 5, 1, 4},      {"ab", "abcab", 1, PosExToEnd, 1},
-      {"ab", "abcab", 0, PosExToEnd, 1}, {"ab", "abcab", 3, 1, 1},      {"ab", "abcab", 2, 3, 0},
-      {"", "abc", 1, PosExToEnd, 0},     {"abcd", "abc", 1, PosExToEnd, 0}, {"c", "abc", 99, 1, 3},
+      {"ab", "abcab", 2, PosExToEnd, 4},
+      {"ab", "abcab", 5, 1, 4},
+      {"ab", "abcab", 1, PosExToEnd, 1},
+      {"ab", "abcab", 0, PosExToEnd, 1},
+      {"ab", "abcab", 3, 1, 1},
+      {"ab", "abcab", 2, 3, 0},
+      {"", "abc", 1, PosExToEnd, 0},
+      {"abcd", "abc", 1, PosExToEnd, 0},
+      {"c", "abc", 99, 1, 3},
       {"b", "abc", 2, 2, 2},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PosEx(c.sub, c.text, c.from, c.to), c.expected) << c.sub << " in " << c.text << " from " << c.from;
+    EXPECT_EQ(PosEx(c.sub, c.text, c.from, c.to), c.expected)
+        << c.sub << " in " << c.text << " from " << c.from;
 }
 
 TEST(TextTests, CharactersAndPrefixes) {
@@ -191,7 +198,8 @@ TEST(UpperCaseCP, AsciiAndTheAccentedLettersOnUtf8) {
   const std::pair<int, int> pairs[] = {{154, 138}, {157, 141}, {158, 142}, {225, 193}, {232, 200},
                                        {233, 201}, {236, 204}, {237, 205}, {239, 207}, {242, 210},
                                        {243, 211}, {248, 216}, {249, 217}, {250, 218}, {253, 221}};
-  for (auto [from, to] : pairs) EXPECT_EQ(UpperCaseCodePoint(Cp1250ToUnicode[from]), Cp1250ToUnicode[to]) << from;
+  for (auto [from, to] : pairs)
+    EXPECT_EQ(UpperCaseCodePoint(Cp1250ToUnicode[from]), Cp1250ToUnicode[to]) << from;
   int changed = 0;
   for (int c = 128; c < 256; ++c) changed += UpperCaseCodePoint(Cp1250ToUnicode[c]) != Cp1250ToUnicode[c];
   EXPECT_EQ(changed, 15);
@@ -203,8 +211,8 @@ TEST(GrowCapacity, PowersOfTwoFromEight) {
     bool grows;
     std::size_t after;
   };
-  const Case cases[] = {{0, 1, true, 8},    {8, 9, true, 16},  {16, 16, false, 16}, {16, 3, false, 3},
-                        {8, 0, true, 0},    {0, 0, false, 0},  {100, 1000, true, 1024}};
+  const Case cases[] = {{0, 1, true, 8}, {8, 9, true, 16}, {16, 16, false, 16},    {16, 3, false, 3},
+                        {8, 0, true, 0}, {0, 0, false, 0}, {100, 1000, true, 1024}};
   for (const auto& c : cases) {
     std::size_t needed = c.needed;
     EXPECT_EQ(GrowCapacity(c.capacity, needed), c.grows) << c.capacity << "," << c.needed;

@@ -1,0 +1,202 @@
+// Standings and pairing speed: Recompute on large fields, CreateNextRound at several rounds,
+// and unpairable fields, each of the latter beside the unpruned search (capped).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+
+#include "../tests/engine/plain_pairing.h"
+#include "engine/uDesk.h"
+#include "engine/uTour.h"
+#include "platform/uMessagePresenter.h"
+
+namespace {
+
+THeadlessMessagePresenter& Quiet() {
+  static THeadlessMessagePresenter presenter;
+  static TScopedMessagePresenter scope(presenter);
+  return presenter;
+}
+
+// Over-the-board results only: two forfeit wins with white after two blacks leave a player who
+// may take neither colour, and such a field is unpairable by the rules.
+TResult RandomResult(std::mt19937& rng) {
+  static const TResult results[] = {rsWin, rsWin, rsWin, rsDraw, rsDraw, rsLoss, rsLoss, rsLoss};
+  return results[std::uniform_int_distribution<std::size_t>(0, std::size(results) - 1)(rng)];
+}
+
+TTour Field(int players, TTourType type, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  TTour t;
+  t.StartTime = 45000;
+  t.TourType = type;
+  for (int i = 0; i < players; ++i) {
+    TPlayer p;
+    p.Name = "Player " + std::to_string(i);
+    p.Lot = i + 1;
+    p.Rating = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 0 : std::uniform_int_distribution<int>(1200, 2700)(rng);
+    p.BornDate = 20000 + std::uniform_int_distribution<int>(0, 15000)(rng);
+    t.AddPlayer(p);
+  }
+  t.Recompute(false);
+  t.OrderPlayersByRank();
+  return t;
+}
+
+void PlayRound(TTour& t, std::mt19937& rng) {
+  const TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
+  for (int b = 0; b < round.DeskCount; ++b) SetResult(t, {2 * b}, RandomResult(rng));
+}
+
+// A Swiss field with `rounds` rounds paired by the engine and random results.
+TTour Played(int players, int rounds, std::uint32_t seed) {
+  TTour t = Field(players, ttSwiss, seed);
+  std::mt19937 rng(seed + 1);
+  for (int r = 0; r < rounds; ++r) {
+    t.Recompute(false);
+    if (!t.CreateNextRound()) break;
+    PlayRound(t, rng);
+  }
+  t.Recompute(false);
+  return t;
+}
+
+void BM_Recompute(benchmark::State& state) {
+  Quiet();
+  const int players = static_cast<int>(state.range(0));
+  // Random pairings without the search: Recompute only reads the entries.
+  TTour t = Field(players, ttSwiss, 7);
+  std::mt19937 rng(8);
+  std::vector<int> order(static_cast<std::size_t>(players));
+  for (int r = 0; r < 11; ++r) {
+    for (int i = 0; i < players; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    t.Rounds.push_back({});
+    TRound& round = t.Rounds.back();
+    ++t.RoundCount;
+    for (TPlayer& p : t.Players) p.Entries.push_back({FreeOpponent, 0, 0});
+    for (int b = 0; b + 1 < players; b += 2) {
+      int w = order[static_cast<std::size_t>(b)], k = order[static_cast<std::size_t>(b + 1)];
+      TResult res = RandomResult(rng);
+      round.Desks.push_back({w, k, res, ""});
+      t.Players[static_cast<std::size_t>(w)].Entries.back() = {k, 1, res};
+      t.Players[static_cast<std::size_t>(k)].Entries.back() = {w, -1, InverseResult(res)};
+    }
+    round.DeskCount = static_cast<int>(round.Desks.size());
+  }
+  t.CurrentRound = t.RoundCount - 1;
+  for (auto _ : state) {
+    t.Recompute(false);
+    benchmark::DoNotOptimize(t.StandingsOrder.data());
+  }
+}
+BENCHMARK(BM_Recompute)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CreateNextRound(benchmark::State& state) {
+  Quiet();
+  const int players = static_cast<int>(state.range(0));
+  const int round = static_cast<int>(state.range(1)); // 1-based round to pair
+  static std::map<std::pair<int, int>, TTour> cache;
+  auto key = std::make_pair(players, round);
+  if (!cache.count(key)) cache.emplace(key, Played(players, round - 1, 11));
+  const TTour& base = cache.at(key);
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TTour t = base;
+    state.ResumeTiming();
+    ok = t.CreateNextRound();
+    benchmark::DoNotOptimize(t.RoundCount);
+  }
+  state.counters["paired"] = ok ? 1 : 0;
+  state.counters["rounds_before"] = base.RoundCount;
+}
+BENCHMARK(BM_CreateNextRound)
+    ->ArgsProduct({{100, 1000, 5000}, {1, 5, 9}})
+    ->Unit(benchmark::kMillisecond);
+
+// The unpairable fields.
+TTour TwoPlayersRoundTwo() {
+  TTour t = Field(2, ttSwiss, 3);
+  t.CreateNextRound();
+  SetResult(t, {0}, rsDraw);
+  t.Recompute(false);
+  return t;
+}
+
+TTour TwelvePlayersRoundEleven() {
+  for (std::uint32_t seed = 1;; ++seed) {
+    TTour t = Field(12, ttSwiss, seed);
+    std::mt19937 rng(seed);
+    int r = 0;
+    for (; r < 10; ++r) {
+      t.Recompute(false);
+      if (!t.CreateNextRound()) break;
+      PlayRound(t, rng);
+    }
+    if (r < 10) continue;
+    t.Recompute(false);
+    TTour probe = t;
+    if (!probe.CreateNextRound()) return t;
+  }
+}
+
+TTour KnockOutNearItsEnd() {
+  for (std::uint32_t seed = 1;; ++seed) {
+    TTour t = Field(40, ttKnockOut, seed);
+    t.MaxLoses = 3;
+    std::mt19937 rng(seed);
+    for (int r = 0; r < 60; ++r) {
+      t.Recompute(false);
+      int in = 0;
+      for (const TPlayer& p : t.Players) in += p.EliminatedIn == -1;
+      TTour probe = t;
+      if (!probe.CreateNextRound()) {
+        if (in >= 8) return t; // unpairable while several players are still in
+        break;
+      }
+      t.CreateNextRound();
+      const TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
+      for (int b = 0; b < round.DeskCount; ++b)
+        SetResult(t, {2 * b}, std::uniform_int_distribution<int>(0, 5)(rng) == 0 ? rsDraw : RandomResult(rng));
+    }
+  }
+}
+
+const TTour& Unpairable(int which) {
+  static const TTour fields[] = {TwoPlayersRoundTwo(), TwelvePlayersRoundEleven(), KnockOutNearItsEnd()};
+  return fields[which];
+}
+
+void BM_UnpairablePruned(benchmark::State& state) {
+  Quiet();
+  const TTour& base = Unpairable(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TTour t = base;
+    bool ok = t.CreateNextRound();
+    if (ok) state.SkipWithError("paired");
+  }
+}
+BENCHMARK(BM_UnpairablePruned)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The unpruned search on the same fields, stopped after 10 s ("> cap").
+void BM_UnpairablePlain(benchmark::State& state) {
+  Quiet();
+  const TTour& base = Unpairable(static_cast<int>(state.range(0)));
+  bool capped = false;
+  for (auto _ : state) {
+    TTour t = base;
+    bool timedOut = false;
+    bool ok = plain::CreateNextRound(t, 0, &timedOut, std::chrono::milliseconds(10000));
+    if (ok) state.SkipWithError("paired");
+    capped = capped || timedOut;
+  }
+  state.counters["capped_at_10s"] = capped ? 1 : 0;
+}
+BENCHMARK(BM_UnpairablePlain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
