@@ -1,0 +1,54 @@
+#pragma once
+// What the tournament file fuzz targets share: a private scratch folder for the input file, and a
+// message presenter that answers nothing, so file questions give up at once and nothing piles up.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "platform/uMessagePresenter.h"
+#include "storage/uFiles.h"
+#include "storage/uMsg.h"
+#include "storage/uWatch.h"
+
+namespace TournamentFuzz {
+
+class TSilentPresenter : public TMessagePresenter {
+public:
+  TMessageAnswer Present(const TMessageRequest&) override { return {}; }
+};
+
+inline const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/zendrik-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    std::string d = std::string(made) + "/";
+    ::setenv("TMPDIR", made, 1);
+    ResetFolders(d);
+    static TSilentPresenter presenter;
+    SetMessagePresenter(&presenter);
+    return d;
+  }();
+  return dir;
+}
+
+// Writes the input to the scratch folder under that name; the full path.
+inline std::string PutInput(const char* name, const std::uint8_t* data, std::size_t size) {
+  const std::string path = ScratchDir() + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  return path;
+}
+
+// The history of shown messages would grow with every input.
+inline void Forget() {
+  ResetMessageHistory();
+  ClearWatchList();
+}
+
+} // namespace TournamentFuzz

@@ -1,0 +1,78 @@
+#pragma once
+// A tournament on disk: four text files sharing one base name, the settings ("tin", the document's
+// own file), the player list ("tpl"), the rounds with their results ("tro") and the round
+// descriptions ("trd"). This unit reads and writes each of them, runs the load and save sequences,
+// rebuilds the players' round entries from the desks after loading, keeps the player list and the
+// rounds file on the outside-change watch and reloads a tournament that another program changed.
+//
+// The functions taking a TTour work on that tournament; the ones without one work on the active
+// tournament (uActiveTour) and are what the main window answers the document manager with.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/uTour.h"
+
+struct TTournamentFileType {
+  const char* Extension;
+  const char* Description;
+};
+inline constexpr int TournamentFileTypeCount = 4;
+// "tin", "tpl", "tro", "trd" with their descriptions, in this order (also the registered file types).
+extern const std::array<TTournamentFileType, TournamentFileTypeCount> TournamentFileTypes;
+
+// The companion of any file of the set: the base name (DelFileExt), ".", the extension.
+std::string TournamentFileName(std::string_view anyFileName, std::string_view extension);
+
+// A title's display name or identifier, without regard to case; anything else is no title.
+TFIDETitle TitleFromText(std::string_view text);
+
+// The files' contents as written, without the byte-order mark.
+std::string PlayerListText(const TTour& tour);
+std::string RoundsText(const TTour& tour);
+std::string RoundDescriptionsText(const TTour& tour);
+
+// Reads (save false) or writes the settings file. True, unless writing it failed.
+bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save);
+// Appends the players of a player list; false only when the file cannot be opened. A rating or lot
+// that is no number within its range raises EConvertError; the players before it stay.
+bool LoadPlayerList(TTour& tour, const std::string& fileName);
+bool SavePlayerList(const TTour& tour, const std::string& fileName);
+// Replaces the rounds (when the file opens), reads the descriptions and rebuilds the round entries;
+// problems are shown together as "Parsing file %1". False when the file cannot be opened, or when
+// it has desks while the player list is empty (such desks are refused).
+bool LoadRounds(TTour& tour, const std::string& fileName);
+void LoadRoundDescriptions(TTour& tour, const std::string& fileName);
+// The rounds file, then (only if that worked) the description file.
+bool SaveRounds(const TTour& tour, const std::string& fileName);
+// CurrentRound becomes the last round, every player gets one entry per round, filled from the desks.
+void DeriveRoundEntries(TTour& tour);
+
+// The player list and the rounds file on (or off) the outside-change watch.
+void WatchTournament(const std::string& fileName);
+void UnwatchTournament(const std::string& fileName);
+
+// The whole load into tour (reset to a new tournament first). A failed load leaves nothing watched.
+bool LoadTournament(TTour& tour, const std::string& fileName);
+// Rounds and descriptions, player list, settings; the first failure skips the rest.
+bool SaveTournament(TTour& tour, const std::string& fileName);
+
+// ---- The main window's answers, on the active tournament ----
+
+// A new tournament in the active slot, loaded from the document's file.
+bool LoadTournament(const std::string& fileName);
+// False without an active tournament.
+bool SaveTournament(const std::string& fileName);
+// The tournament options dialog of a new tournament; the GUI shows its dialog, the terminal program
+// applies its command-line options.
+using TTourOptionsDialog = std::function<void(TTour& tour)>;
+// Appends ".tin" to the proposed name and puts a new tournament in the active slot.
+void NewTournament(std::string& fileName, const TTourOptionsDialog& optionsDialog = {});
+// Takes the document's files off the watch and frees the active tournament.
+void ReleaseTournament(const std::string& fileName);
+// The watch's callback for a player list or rounds file changed by another program: the open
+// document of that base name is loaded again (it stays as it was when the new load fails) and the
+// document manager is told. The active document does not change.
+void ReloadChangedTournament(const std::string& changedFileName);

@@ -1,0 +1,1 @@
+﻿;Name	Date	Rating	Lot	Club	Title

@@ -1,0 +1,2 @@
+﻿;Name	Date	Rating	Lot	Club	Title
+Alone		1500	1		

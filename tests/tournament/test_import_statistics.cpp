@@ -1,0 +1,61 @@
+// Player import into a tournament with or without rounds, and the rating statistics text.
+
+#include <gmock/gmock.h>
+
+#include "TournamentFixture.h"
+#include "text/uInputFormat.h"
+#include "tournament/uPlayerImport.h"
+#include "tournament/uPlayerStatistics.h"
+#include "tournament/uTournamentFiles.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST_F(TournamentTest, ImportingTheOwnListDoublesThePlayersWithFreeRounds) {
+  const std::string tin = CopySet("Good");
+  ASSERT_TRUE(LoadTournament(tin));
+  TTour& t = *ActiveTour;
+  EXPECT_EQ(ImportPlayers(t, TournamentFileName(tin, "tpl")), 10);
+  ASSERT_EQ(t.PlayerCount, 20);
+  EXPECT_EQ(t.Players[10].Name, t.Players[0].Name);
+  EXPECT_EQ(t.Players[10].Lot, t.Players[0].Lot);
+  for (std::size_t i = 10; i < 20; ++i) {
+    ASSERT_EQ(t.Players[i].Entries.size(), 4u);
+    for (const TRoundEntry& e : t.Players[i].Entries) EXPECT_EQ(e, (TRoundEntry{FreeOpponent, 0, 0}));
+  }
+  // With the default points a free round is worth one point.
+  t.Recompute(true);
+  EXPECT_EQ(t.Players[15].Score, 40);
+}
+
+TEST_F(TournamentTest, ImportEdges) {
+  TTour t;
+  Put(Work() + "header.txt", ";Name\tDate\tRating\tLot\tClub\tTitle\r\n");
+  EXPECT_EQ(ImportPlayers(t, Work() + "header.txt"), 0);
+  Presenter.DefaultAnswer.Button = -1;
+  EXPECT_EQ(ImportPlayers(t, Work() + "missing.tpl"), 0);
+
+  // A bad rating ends the import; the players before it stay, with their entries.
+  t.Rounds.push_back({});
+  t.RoundCount = 1;
+  Put(Work() + "bad.tpl", "First\t\t1500\r\nSecond\t\tx+\r\nThird\r\n");
+  EXPECT_THROW(ImportPlayers(t, Work() + "bad.tpl"), EConvertError);
+  ASSERT_EQ(t.PlayerCount, 1);
+  EXPECT_EQ(t.Players[0].Entries.size(), 1u);
+  EXPECT_THAT(PlayerImportFilter(), StartsWith("Any Players File (*.tpl;*.txt)|*.tpl;*.txt|Players File (*.tpl)|*.tpl|"));
+}
+
+TEST(PlayerStatistics, Text) {
+  TTour t;
+  for (int rating : {2000, 0, 1000}) {
+    TPlayer p;
+    p.Rating = rating;
+    t.AddPlayer(p);
+  }
+  const std::string text = PlayerStatisticsText(t);
+  EXPECT_THAT(text, StartsWith("Count: 3\nMinumum: 0\nMaximum: 2000\nAverage: 1000\nVariance0: "));
+  EXPECT_THAT(text, HasSubstr("\nVariance Coef.: "));
+  EXPECT_THAT(text, HasSubstr("\nSkew: "));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+  EXPECT_THAT(PlayerStatisticsText(TTour()), StartsWith("Count: 0\nMinumum: "));
+}

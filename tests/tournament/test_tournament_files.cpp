@@ -1,0 +1,416 @@
+// The tournament file set: reading every field form, the load and save sequences, what a load derives,
+// the watch registrations and the reload after an outside change.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "TournamentFixture.h"
+#include "evaluator/uParserMsg.h"
+#include "platform/uClock.h"
+#include "storage/uFiles.h"
+#include "text/uInputFormat.h"
+#include "tournament/uTournamentFiles.h"
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+double Date(int y, int m, int d) {
+  double value = 0;
+  TryEncodeDate(y, m, d, value);
+  return value;
+}
+
+// One open document, enough for the reload path.
+class TOneDocument : public TTournamentDocuments {
+public:
+  explicit TOneDocument(std::string fileName) : Name(std::move(fileName)) {}
+  std::int32_t Count() const override { return 1; }
+  std::int32_t ActiveIndex() const override { return 0; }
+  void SetActive(std::int32_t) override {}
+  std::string FileName(std::int32_t) const override { return Name; }
+  std::int32_t FindItem(const std::string& fileName) const override { return SameFileName(fileName, Name) ? 0 : -1; }
+  TTour* Tour(std::int32_t) override { return ActiveTour; }
+  void Changed() override { ++Changes; }
+  std::string Name;
+  int Changes = 0;
+};
+
+std::string Bytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of a folder with its bytes and modification time.
+std::map<std::string, std::pair<std::string, std::int64_t>> Snapshot(const std::string& folder) {
+  std::map<std::string, std::pair<std::string, std::int64_t>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::int64_t time = 0;
+    GetFileWriteTime(entry.path().string(), time, false);
+    files[entry.path().filename().string()] = {Bytes(entry.path().string()), time};
+  }
+  return files;
+}
+
+} // namespace
+
+TEST_F(TournamentTest, LoadsEveryFieldOfTheGoodSet) {
+  const std::string tin = CopySet("Good");
+  ASSERT_TRUE(LoadTournament(tin));
+  ASSERT_NE(ActiveTour, nullptr);
+  const TTour& t = *ActiveTour;
+  EXPECT_TRUE(Presenter.Shown.empty()) << ShownTexts().front();
+
+  EXPECT_EQ(t.Name, "Club Championship 2026");
+  EXPECT_EQ(t.Site, "Brno");
+  EXPECT_EQ(t.TourType, ttSwiss);
+  EXPECT_EQ(t.PairingType, ptFIDE);
+  EXPECT_DOUBLE_EQ(t.StartTime, Date(2026, 3, 14) + 10.0 / 24);
+
+  ASSERT_EQ(t.PlayerCount, 10);
+  EXPECT_EQ(t.Players[0].Name, "Nováková, Jana");
+  EXPECT_EQ(t.Players[0].Club, "ŠK Lokomotiva");
+  EXPECT_EQ(t.Players[0].Title, ftWIM);
+  EXPECT_DOUBLE_EQ(t.Players[0].BornDate, Date(1990, 5, 1));
+  EXPECT_EQ(t.Players[4].Title, ftGM);
+  EXPECT_EQ(t.Players[2].BornDate, 0);
+  EXPECT_EQ(t.Players[3].Rating, 0);
+  EXPECT_EQ(t.Players[9].Lot, 10);
+
+  ASSERT_EQ(t.RoundCount, 4);
+  EXPECT_EQ(t.CurrentRound, 3);
+  EXPECT_EQ(t.Rounds[3].DeskCount, 0);
+  const auto& r2 = t.Rounds[1].Desks;
+  ASSERT_EQ(t.Rounds[1].DeskCount, 5);
+  EXPECT_EQ(r2[0].Result, rsAborted);
+  EXPECT_EQ(r2[1].Result, rsUnknown);
+  EXPECT_EQ(r2[2].Comment, "long game");
+  EXPECT_EQ(r2[3].Result, rsDraw);
+  EXPECT_EQ(r2[3].Comment, "agreed after move 12");
+  EXPECT_EQ(r2[4].Result, rsNone);
+  const auto& r3 = t.Rounds[2].Desks;
+  EXPECT_EQ(r3[1].Result, rsNone);
+  EXPECT_EQ(r3[2].Black, -1);
+  EXPECT_EQ(r3[2].Result, rsFree);
+  EXPECT_EQ(r3[3].Comment, "adjourned");
+  EXPECT_THAT(t.RoundDescriptions, ElementsAre("Opening round", "", "Final round <b>"));
+
+  // Entries from the desks, each seen from its holder's side.
+  EXPECT_EQ(t.Players[3].Entries[0], (TRoundEntry{8, 1, rsWinForfeit}));
+  EXPECT_EQ(t.Players[8].Entries[0], (TRoundEntry{3, -1, rsLossForfeit}));
+  EXPECT_EQ(t.Players[4].Entries[0], (TRoundEntry{9, 1, rsLossForfeit}));
+  EXPECT_EQ(t.Players[9].Entries[0], (TRoundEntry{4, -1, rsWinForfeit}));
+  EXPECT_EQ(t.Players[7].Entries[0], (TRoundEntry{2, -1, rsWin}));
+  EXPECT_EQ(t.Players[4].Entries[2], (TRoundEntry{NoOpponent, 1, rsFree}));
+  EXPECT_EQ(t.Players[7].Entries[2], (TRoundEntry{FreeOpponent, 0, 0}));
+  for (const TPlayer& p : t.Players) EXPECT_EQ(p.Entries.size(), 4u);
+}
+
+TEST_F(TournamentTest, SavingWhatWasLoadedRewritesNothing) {
+  const std::string tin = CopySet("Good");
+  const std::string dir = ExtractFilePath(tin);
+  ASSERT_TRUE(LoadTournament(tin));
+  const auto before = Snapshot(dir);
+  std::map<std::string, ino_t> inodes;
+  for (const auto& [name, content] : before) inodes[name] = Inode(dir + name);
+
+  ASSERT_TRUE(SaveTournament(tin));
+  // The program's own version may differ from the fixture's; everything else is byte for byte.
+  for (const char* ext : {"tpl", "tro", "trd"}) {
+    const std::string name = std::string("Good.") + ext;
+    EXPECT_EQ(Slurp(dir + name), before.at(name).first) << name;
+    EXPECT_EQ(Inode(dir + name), inodes.at(name)) << name << " was rewritten";
+  }
+  // A second save of the same tournament leaves even the settings file alone.
+  const ino_t tinInode = Inode(tin);
+  ASSERT_TRUE(SaveTournament(tin));
+  EXPECT_EQ(Inode(tin), tinInode);
+
+  // Under another name the companions are the same bytes, and the settings read back the same.
+  const std::string copy = Work() + "Copy.tin";
+  ASSERT_TRUE(SaveTournament(copy));
+  for (const char* ext : {"tpl", "tro", "trd"})
+    EXPECT_EQ(Slurp(Work() + "Copy." + ext), before.at(std::string("Good.") + ext).first) << ext;
+  const TTour original = *ActiveTour;
+  ASSERT_TRUE(LoadTournament(copy));
+  EXPECT_EQ(ActiveTour->Name, original.Name);
+  EXPECT_EQ(ActiveTour->StartTime, original.StartTime);
+  EXPECT_EQ(ActiveTour->Scores, original.Scores);
+  EXPECT_EQ(ActiveTour->TourType, original.TourType);
+  EXPECT_TRUE(Presenter.Shown.empty());
+}
+
+TEST_F(TournamentTest, SettingsKeysAndTheirDefaults) {
+  TTour tour;
+  tour.Name = "Open";
+  tour.TourType = ttKnockOut;
+  tour.PairingType = ptOld;
+  tour.MaxLoses = 2;
+  tour.Scores[DrawScore] = 4;
+  tour.StartTime = Date(2025, 1, 2) + 0.5;
+  ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "a.tin", true));
+  const std::string text = Slurp(Work() + "a.tin");
+  EXPECT_THAT(text, AllOf(HasSubstr("\r\n[Main]\r\nProgram=Zendrik\r\nVersion="), HasSubstr("Name=Open\r\nSite=\r\n"),
+                          HasSubstr("StartTime=2025-01-02 12:00:00"), HasSubstr("TourType=ttKnockOut\r\n"),
+                          HasSubstr("PairingType=ptOld\r\nMaxLoses=2\r\n"), HasSubstr("DrawScore=4\r\n"),
+                          HasSubstr("AbortScore=0\r\n")));
+  TTour back;
+  ReadWriteTournamentInfo(back, Work() + "a.tin", false);
+  EXPECT_EQ(back.TourType, ttKnockOut);
+  EXPECT_EQ(back.PairingType, ptOld);
+  EXPECT_EQ(back.MaxLoses, 2u);
+  EXPECT_EQ(back.Scores, tour.Scores);
+  EXPECT_DOUBLE_EQ(back.StartTime, tour.StartTime);
+
+  // No settings file: every default stays, except that there is no start time.
+  TTour fresh;
+  EXPECT_TRUE(ReadWriteTournamentInfo(fresh, Work() + "missing.tin", false));
+  EXPECT_EQ(fresh.StartTime, 0);
+  EXPECT_EQ(fresh.Scores, TTour().Scores);
+  EXPECT_EQ(fresh.TourType, TTour().TourType);
+  EXPECT_FALSE(FileExistsEx(Work() + "missing.tin"));
+}
+
+TEST_F(TournamentTest, PlayerListReadingRules) {
+  const std::string tin = CopySet("Forms");
+  ASSERT_TRUE(LoadTournament(tin));
+  const TTour& t = *ActiveTour;
+  ASSERT_EQ(t.PlayerCount, 7);
+  const auto& p = t.Players;
+  EXPECT_EQ(p[0].Name, "Name Only");
+  EXPECT_EQ(p[0].BornDate, 0);
+  EXPECT_EQ(p[0].Rating, 0);
+  EXPECT_EQ(p[0].Lot, 1);
+  EXPECT_EQ(p[0].Club, "");
+  EXPECT_EQ(p[0].Title, ft);
+  // Lot 0 takes the first free lot; the rating is an expression; the club is trimmed.
+  EXPECT_EQ(p[1].Lot, 2);
+  EXPECT_EQ(p[1].Rating, 1850);
+  EXPECT_EQ(p[1].Club, "Club");
+  EXPECT_EQ(p[1].Title, ftGM);
+  EXPECT_DOUBLE_EQ(p[1].BornDate, Date(1990, 5, 1));
+  // An explicit lot is kept even when another player holds it.
+  EXPECT_EQ(p[2].Lot, 1);
+  EXPECT_EQ(p[2].Title, ftGM);
+  EXPECT_DOUBLE_EQ(p[2].BornDate, Date(1990, 5, 1));
+  EXPECT_EQ(p[3].Lot, 3);
+  EXPECT_EQ(p[4].Name, "Semi");
+  EXPECT_EQ(p[4].Lot, 4);
+  EXPECT_EQ(p[4].Rating, 0);
+  EXPECT_EQ(p[5].Title, ftIM);
+  EXPECT_EQ(p[5].Lot, 5);
+  EXPECT_EQ(p[6].Title, ft);
+  EXPECT_EQ(p[6].Lot, 5);
+  EXPECT_EQ(t.CurrentRound, -1);
+
+  // A title is written by its display name and read back.
+  TTour one;
+  one.AddPlayer();
+  one.Players[0].Name = "Kasparov";
+  one.Players[0].Title = ftGM;
+  EXPECT_THAT(PlayerListText(one), HasSubstr("Kasparov\t\t0\t0\t\tGM\r\n"));
+  EXPECT_EQ(TitleFromText("gm"), ftGM);
+  EXPECT_EQ(TitleFromText("FTWFM"), ftWFM);
+  EXPECT_EQ(TitleFromText("G M"), ft);
+}
+
+TEST_F(TournamentTest, BadDeskFieldsAreReportedAndSurvived) {
+  const std::string tin = CopySet("BadRounds");
+  ASSERT_TRUE(LoadTournament(tin));
+  const TTour& t = *ActiveTour;
+  const auto shown = ShownTexts();
+  // Unknown results at once, each occurrence; the bad numbers together after the file.
+  ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[0], "Unknown result '+x'.");
+  EXPECT_EQ(shown[1], "Unknown result '=k'.");
+  // "5f" is a black index with a stray letter (f starts no result); 99 is out of range. Both are
+  // placed at their line and column of the file.
+  EXPECT_THAT(shown.back(), AllOf(StartsWith("Parsing file '" + FullPath(TournamentFileName(tin, "tro")) + "\n"),
+                                  HasSubstr("(1, 16..17): Line too long"), HasSubstr("(2, "),
+                                  HasSubstr("Value 99 out of range 0..7"),
+                                  HasSubstr("(2, 7..10): Undeclared identifier 'abc'")));
+  ASSERT_EQ(t.RoundCount, 5);
+  ASSERT_EQ(t.Rounds[0].DeskCount, 3);
+  EXPECT_EQ(t.Rounds[0].Desks[0].Result, rsNone);
+  EXPECT_EQ(t.Rounds[0].Desks[1].Black, 3);
+  // Out of range clamps, unreadable gives the default, a one-character field is no desk.
+  ASSERT_EQ(t.Rounds[1].DeskCount, 4);
+  EXPECT_EQ(t.Rounds[1].Desks[0].White, 7);
+  EXPECT_EQ(t.Rounds[1].Desks[1].White, 0);
+  EXPECT_EQ(t.Rounds[1].Desks[2].Result, rsNone);
+  EXPECT_EQ(t.Rounds[1].Desks[2].Comment, "comment");
+  EXPECT_EQ(t.Rounds[1].Desks[3].Result, rsFree);
+  EXPECT_EQ(t.Rounds[2].DeskCount, 0);
+  for (const TPlayer& p : t.Players) EXPECT_EQ(p.Entries[2], (TRoundEntry{FreeOpponent, 0, 0}));
+  EXPECT_EQ(t.Rounds[3].Desks[0].Result, rsWinForfeit);
+  EXPECT_EQ(t.Rounds[3].Desks[1].Result, rsLossForfeit);
+  EXPECT_EQ(t.Players[3].Entries[3], (TRoundEntry{2, -1, rsWinForfeit}));
+  // The black index is an expression too; its end is the first result character.
+  EXPECT_EQ(t.Rounds[4].Desks[0].Black, 2);
+  EXPECT_EQ(t.Rounds[4].Desks[0].Result, rsLoss);
+  EXPECT_EQ(t.CurrentRound, 4);
+}
+
+TEST_F(TournamentTest, TwoFieldLineFromTheExamples) {
+  TTour t;
+  for (int i = 0; i < 3; ++i) t.AddPlayer();
+  Put(Work() + "x.tro", "0-1+\t2-F\r\n");
+  ASSERT_TRUE(LoadRounds(t, Work() + "x.tro"));
+  EXPECT_EQ(t.Players[0].Entries[0], (TRoundEntry{1, 1, rsWin}));
+  EXPECT_EQ(t.Players[1].Entries[0], (TRoundEntry{0, -1, rsLoss}));
+  EXPECT_EQ(t.Players[2].Entries[0], (TRoundEntry{NoOpponent, 1, rsFree}));
+  EXPECT_EQ(t.Rounds[0].DeskCount, 2);
+}
+
+TEST_F(TournamentTest, NumbersThatAreNoNumbersEndTheLoadAndChangeNothingOnDisk) {
+  for (const char* name : {"BadRating", "BadLot", "HugeRating"}) {
+    SCOPED_TRACE(name);
+    const std::string tin = CopySet(name);
+    const auto before = Snapshot(ExtractFilePath(tin));
+    EXPECT_THROW(LoadTournament(tin), EConvertError);
+    EXPECT_EQ(Snapshot(ExtractFilePath(tin)), before);
+    EXPECT_TRUE(WatchList().empty());
+    // The players before the bad line were read.
+    ASSERT_NE(ActiveTour, nullptr);
+    EXPECT_EQ(ActiveTour->PlayerCount, 1);
+  }
+}
+
+TEST_F(TournamentTest, InvalidDateIsShownAndGivesNoDate) {
+  ASSERT_TRUE(LoadTournament(CopySet("BadDate")));
+  EXPECT_THAT(ShownTexts(), ElementsAre("Invalid date '2001-02-30'."));
+  EXPECT_EQ(ActiveTour->Players[0].BornDate, 0);
+  EXPECT_DOUBLE_EQ(ActiveTour->Players[1].BornDate, Date(2001, 2, 28));
+}
+
+TEST_F(TournamentTest, DesksWithoutPlayersFailTheLoad) {
+  EXPECT_FALSE(LoadTournament(CopySet("NoPlayers")));
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_THAT(Presenter.Shown[0].Text, HasSubstr("Desk refused: the player list is empty."));
+  EXPECT_EQ(ActiveTour->Rounds[0].DeskCount, 0);
+  EXPECT_TRUE(WatchList().empty());
+
+  ASSERT_TRUE(LoadTournament(CopySet("Empty")));
+  EXPECT_EQ(ActiveTour->PlayerCount, 0);
+  EXPECT_EQ(ActiveTour->RoundCount, 0);
+  EXPECT_EQ(ActiveTour->CurrentRound, -1);
+}
+
+TEST_F(TournamentTest, MissingCompanionsAskAndFail) {
+  Presenter.DefaultAnswer.Button = -1;
+  const std::string tin = CopySet("NoRounds");
+  EXPECT_FALSE(LoadTournament(tin));
+  ASSERT_FALSE(Presenter.Shown.empty());
+  EXPECT_THAT(Presenter.Shown.back().Text, HasSubstr("NoRounds.tro"));
+  EXPECT_EQ(ActiveTour->StartTime, 0);
+  EXPECT_EQ(ActiveTour->PlayerCount, 1);
+
+  Presenter.Shown.clear();
+  EXPECT_FALSE(LoadTournament(Work() + "Nothing.tin"));
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_THAT(Presenter.Shown[0].Text, HasSubstr("Nothing.tpl"));
+}
+
+TEST_F(TournamentTest, SaveWritesEveryCompanionAndStopsAtTheFirstFailure) {
+  std::string name = Work() + "New";
+  NewTournament(name);
+  EXPECT_EQ(name, Work() + "New.tin");
+  ASSERT_TRUE(SaveTournament(name));
+  for (const char* ext : {"tin", "tpl", "tro", "trd"}) EXPECT_TRUE(FileExistsEx(Work() + "New." + ext)) << ext;
+  EXPECT_EQ(Slurp(Work() + "New.tro"), "\xEF\xBB\xBF");
+
+  // Nothing can be written: the save fails and the settings file keeps its content.
+  ActiveTour->Name = "Changed";
+  ActiveTour->AddPlayer();
+  const std::string tinBefore = Slurp(name);
+  FileSystemCalls().Write = [](int, const void*, std::size_t, off_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  Presenter.DefaultAnswer.Button = -1;
+  EXPECT_FALSE(SaveTournament(name));
+  ResetFileSystemCalls();
+  EXPECT_EQ(Slurp(name), tinBefore);
+  EXPECT_EQ(WatchList().size(), 2u);
+}
+
+TEST_F(TournamentTest, FieldsThatWouldBreakTheLineAreWrittenAsSpaces) {
+  TTour t;
+  t.AddPlayer();
+  t.AddPlayer();
+  t.Players[0].Name = "Tab\tName";
+  t.Players[1].Club = "Two\r\nLines";
+  t.Rounds.push_back({{TDesk{0, 1, rsDraw, "a\tb"}}, 1});
+  t.RoundCount = 1;
+  EXPECT_EQ(RoundsText(t), "0-1= a b\r\n");
+  EXPECT_THAT(PlayerListText(t), AllOf(HasSubstr("Tab Name\t"), HasSubstr("\tTwo  Lines\t")));
+}
+
+TEST_F(TournamentTest, WatchFollowsTheDocument) {
+  const std::string tin = CopySet("Good");
+  ASSERT_TRUE(LoadTournament(tin));
+  ASSERT_EQ(WatchList().size(), 2u);
+  EXPECT_TRUE(SameFileName(WatchList()[0].FileName, TournamentFileName(tin, "tpl")));
+  EXPECT_TRUE(SameFileName(WatchList()[1].FileName, TournamentFileName(tin, "tro")));
+
+  // The program's own save is no outside change.
+  ActiveTour->Players[0].Rating = 2311;
+  ASSERT_TRUE(SaveTournament(tin));
+  ApplicationActivated();
+  EXPECT_TRUE(Presenter.Shown.empty());
+
+  ReleaseTournament(tin);
+  EXPECT_TRUE(WatchList().empty());
+  EXPECT_EQ(ActiveTour, nullptr);
+}
+
+TEST_F(TournamentTest, OutsideChangeReloadsTheDocument) {
+  const std::string tin = CopySet("Good");
+  ASSERT_TRUE(LoadTournament(tin));
+  TOneDocument document(tin);
+  SetTournamentDocuments(&document);
+  TTour* const active = ActiveTour;
+  ActiveTour->CurrentRound = 0;
+
+  // Another program appends a player (the file time must move on).
+  const std::string tpl = TournamentFileName(tin, "tpl");
+  Put(tpl, Slurp(tpl) + "Late Entry\t\t1600\t11\t\t\r\n");
+  std::filesystem::last_write_time(tpl, std::filesystem::last_write_time(tpl) + std::chrono::seconds(2));
+  Presenter.Answer(mbYes);
+  ApplicationActivated();
+  EXPECT_EQ(ActiveTour, active);
+  EXPECT_EQ(ActiveTour->PlayerCount, 11);
+  EXPECT_EQ(ActiveTour->CurrentRound, 3);
+  EXPECT_EQ(document.Changes, 1);
+  EXPECT_EQ(WatchList().size(), 2u);
+
+  // A change that does not load keeps the tournament in memory.
+  Put(tpl, Slurp(tpl) + "Broken\t\tabc\t12\t\t\r\n");
+  std::filesystem::last_write_time(tpl, std::filesystem::last_write_time(tpl) + std::chrono::seconds(4));
+  Presenter.Shown.clear();
+  Presenter.Answer(mbYes);
+  ApplicationActivated();
+  EXPECT_EQ(ActiveTour->PlayerCount, 11);
+  EXPECT_EQ(document.Changes, 1);
+  EXPECT_EQ(Presenter.Shown.back().Level, mlError);
+  EXPECT_EQ(WatchList().size(), 2u);
+}
+
+TEST_F(TournamentTest, NewTournamentRunsTheOptionsDialog) {
+  std::string name = "Open2026";
+  TTour* seen = nullptr;
+  NewTournament(name, [&](TTour& tour) {
+    seen = &tour;
+    tour.TourType = ttSwiss;
+  });
+  EXPECT_EQ(name, "Open2026.tin");
+  EXPECT_EQ(seen, ActiveTour);
+  EXPECT_EQ(ActiveTour->TourType, ttSwiss);
+  EXPECT_EQ(ActiveTour->PlayerCount, 0);
+}
