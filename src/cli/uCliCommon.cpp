@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "storage/uMsg.h"
 #include "tournament/uTournamentFiles.h"
@@ -66,6 +67,13 @@ bool ParseCliArgs(const std::vector<std::string>& args, const std::vector<std::s
   return true;
 }
 
+std::string CliPath(const std::string& fileName) {
+  if (fileName.empty()) return fileName;
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(fileName, ec);
+  return ec ? fileName : path.lexically_normal().string();
+}
+
 std::optional<std::int64_t> CliInteger(const std::string& text) {
   std::int64_t value = 0;
   const char* first = text.data();
@@ -77,6 +85,12 @@ std::optional<std::int64_t> CliInteger(const std::string& text) {
 }
 
 std::unique_ptr<TTour> CliLoad(TCliContext& context, const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) {
+    // The core would take a missing settings file for defaults; a script wants to hear of its typo.
+    context.Err << "Error: no tournament '" << fileName << "'.\n";
+    return nullptr;
+  }
   auto tour = std::make_unique<TTour>();
   try {
     if (LoadTournament(*tour, fileName)) return tour;

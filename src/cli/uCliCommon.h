@@ -41,6 +41,10 @@ struct TCliContext {
 bool ParseCliArgs(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                   const std::vector<std::string>& flags, TCliArgs& parsed, std::ostream& err);
 
+// A file named on the command line counts from the current folder, as in any terminal program
+// (the core resolves relative names from the program's folder).
+std::string CliPath(const std::string& fileName);
+
 // A whole number typed on the command line; nullopt unless the whole text is one.
 std::optional<std::int64_t> CliInteger(const std::string& text);
 

@@ -80,7 +80,7 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("standings takes one tournament file.");
-  auto tour = CliLoad(context, args.Positional[0]);
+  auto tour = CliLoad(context, CliPath(args.Positional[0]));
   if (!tour) return ExitUsage;
   int exitCode = ExitOK;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
@@ -123,7 +123,7 @@ int CliDesks(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("desks takes one tournament file.");
-  auto tour = CliLoad(context, args.Positional[0]);
+  auto tour = CliLoad(context, CliPath(args.Positional[0]));
   if (!tour) return ExitUsage;
   int exitCode = ExitOK;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
@@ -146,7 +146,7 @@ int CliCheck(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("check takes one tournament file.");
-  auto tour = CliLoad(context, args.Positional[0]);
+  auto tour = CliLoad(context, CliPath(args.Positional[0]));
   if (!tour) return ExitUsage;
   tour->Recompute(false);
   context.Out << tour->PlayerCount << " players, " << tour->RoundCount << " rounds, "
@@ -182,7 +182,8 @@ int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.empty()) return context.Usage("export-html takes one or more tournament files.");
   TCliDocuments documents;
-  for (const std::string& fileName : args.Positional) {
+  for (const std::string& argument : args.Positional) {
+    const std::string fileName = CliPath(argument);
     auto tour = CliLoad(context, fileName);
     if (!tour) return ExitUsage;
     documents.Add(fileName, std::move(tour));

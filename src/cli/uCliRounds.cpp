@@ -35,7 +35,7 @@ int CliPair(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("pair takes one tournament file.");
-  const std::string& fileName = args.Positional[0];
+  const std::string fileName = CliPath(args.Positional[0]);
   auto tour = CliLoad(context, fileName);
   if (!tour) return ExitUsage;
   tour->CurrentRound = tour->RoundCount - 1;
@@ -50,7 +50,7 @@ int CliResult(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 4) return context.Usage("result takes FILE ROUND DESK RESULT.");
-  const std::string& fileName = args.Positional[0];
+  const std::string fileName = CliPath(args.Positional[0]);
   const auto tag = ResultTag(args.Positional[3]);
   if (!tag) return context.Usage("unknown result '" + args.Positional[3] + "'.");
   auto tour = CliLoad(context, fileName);
@@ -71,7 +71,7 @@ int CliDeleteRounds(TCliContext& context, const std::vector<std::string>& argv) 
   TCliArgs args;
   if (!ParseCliArgs(argv, {"keep"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("delete-rounds takes one tournament file.");
-  const std::string& fileName = args.Positional[0];
+  const std::string fileName = CliPath(args.Positional[0]);
   auto tour = CliLoad(context, fileName);
   if (!tour) return ExitUsage;
   std::int32_t keep = std::max(tour->RoundCount - 1, 0);

@@ -71,7 +71,7 @@ int CliNew(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("new takes one tournament file.");
-  std::string fileName = TinName(args.Positional[0]);
+  std::string fileName = TinName(CliPath(args.Positional[0]));
   std::error_code ec;
   for (const auto& type : TournamentFileTypes)
     if (std::filesystem::exists(TournamentFileName(fileName, type.Extension), ec))
@@ -95,7 +95,7 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("options takes one tournament file.");
-  const std::string& fileName = args.Positional[0];
+  const std::string fileName = CliPath(args.Positional[0]);
   auto tour = CliLoad(context, fileName);
   if (!tour) return ExitUsage;
   TTournamentOptionsFields fields = TournamentOptionsFieldsFor(*tour, ofFile);
@@ -120,7 +120,7 @@ int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
     return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("add-player takes one tournament file.");
   if (!args.Has("name")) return context.Usage("add-player needs --name.");
-  const std::string& fileName = args.Positional[0];
+  const std::string fileName = CliPath(args.Positional[0]);
   std::int32_t title = ft;
   if (auto v = args.Get("title")) {
     title = TitleFromText(*v);
@@ -145,13 +145,13 @@ int CliImport(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 2) return context.Usage("import takes a tournament file and a player list.");
-  const std::string& fileName = args.Positional[0];
+  const std::string fileName = CliPath(args.Positional[0]);
   auto tour = CliLoad(context, fileName);
   if (!tour) return ExitUsage;
   tour->CurrentRound = -1;
   std::int32_t count = 0;
   try {
-    count = ImportPlayers(*tour, args.Positional[1]);
+    count = ImportPlayers(*tour, CliPath(args.Positional[1]));
   } catch (const std::exception& e) {
     // The import stops before the document is marked modified: nothing is saved.
     return context.Refuse(e.what());

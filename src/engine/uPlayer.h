@@ -9,6 +9,7 @@
 
 #include "engine/uTour.h"
 #include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
 
 // The dialog's fields as typed.
 struct TPlayerFields {
