@@ -192,5 +192,5 @@ int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
   ActiveTour->Recompute(false);
   if (!ExportToHtml(documents)) return context.Refuse("nothing was exported (is there a Template.html beside '" +
                                                       args.Positional[0] + "'?).");
-  return context.Presenter.Problems > 0 ? ExitRefused : ExitOK;
+  return ExitOK;
 }
