@@ -36,7 +36,9 @@ TTour Field(int players, TTourType type, std::uint32_t seed) {
     TPlayer p;
     p.Name = "Player " + std::to_string(i);
     p.Lot = i + 1;
-    p.Rating = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 0 : std::uniform_int_distribution<int>(1200, 2700)(rng);
+    p.Rating = std::uniform_int_distribution<int>(0, 9)(rng) == 0
+                   ? 0
+                   : std::uniform_int_distribution<int>(1200, 2700)(rng);
     p.BornDate = 20000 + std::uniform_int_distribution<int>(0, 15000)(rng);
     t.AddPlayer(p);
   }
@@ -113,9 +115,7 @@ void BM_CreateNextRound(benchmark::State& state) {
   state.counters["paired"] = ok ? 1 : 0;
   state.counters["rounds_before"] = base.RoundCount;
 }
-BENCHMARK(BM_CreateNextRound)
-    ->ArgsProduct({{100, 1000, 5000}, {1, 5, 9}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateNextRound)->ArgsProduct({{100, 1000, 5000}, {1, 5, 9}})->Unit(benchmark::kMillisecond);
 
 // The unpairable fields.
 TTour TwoPlayersRoundTwo() {
@@ -143,6 +143,9 @@ TTour TwelvePlayersRoundEleven() {
   }
 }
 
+// Draws and forfeits keep players in, so a knock-out with MaxLoses 3 runs long.
+const TResult KnockOutResults[] = {rsWin, rsLoss, rsDraw, rsDraw, rsWinForfeit, rsLossForfeit};
+
 TTour KnockOutNearItsEnd() {
   for (std::uint32_t seed = 1;; ++seed) {
     TTour t = Field(40, ttKnockOut, seed);
@@ -160,7 +163,9 @@ TTour KnockOutNearItsEnd() {
       t.CreateNextRound();
       const TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
       for (int b = 0; b < round.DeskCount; ++b)
-        SetResult(t, {2 * b}, std::uniform_int_distribution<int>(0, 5)(rng) == 0 ? rsDraw : RandomResult(rng));
+        SetResult(t, {2 * b},
+                  KnockOutResults[std::uniform_int_distribution<std::size_t>(0, std::size(KnockOutResults) -
+                                                                                    1)(rng)]);
     }
   }
 }
@@ -177,6 +182,7 @@ void BM_UnpairablePruned(benchmark::State& state) {
     TTour t = base;
     bool ok = t.CreateNextRound();
     if (ok) state.SkipWithError("paired");
+    Quiet().Shown.clear();
   }
 }
 BENCHMARK(BM_UnpairablePruned)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -196,6 +202,45 @@ void BM_UnpairablePlain(benchmark::State& state) {
   state.counters["capped_at_10s"] = capped ? 1 : 0;
 }
 BENCHMARK(BM_UnpairablePlain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Pairable but hard for the plain search: an odd Swiss field whose middle player may take
+// neither colour, so everyone below it has to meet someone above it.
+const TTour& OddFieldWithALockedPlayer() {
+  static const TTour field = [] {
+    TTour t = Field(41, ttSwiss, 5);
+    t.PairingType = ptOld;
+    t.CreateNextRound();
+    const TRound& round = t.Rounds[0];
+    for (int b = 0; b < round.DeskCount; ++b) SetResult(t, {2 * b}, rsDraw);
+    t.Recompute(false);
+    std::vector<std::int32_t> order = t.RankPlayers(false);
+    t.Players[static_cast<std::size_t>(order[20])].First = 5;
+    return t;
+  }();
+  return field;
+}
+
+void BM_HardPairablePruned(benchmark::State& state) {
+  Quiet();
+  for (auto _ : state) {
+    TTour t = OddFieldWithALockedPlayer();
+    if (!t.CreateNextRound()) state.SkipWithError("not paired");
+  }
+}
+BENCHMARK(BM_HardPairablePruned)->Unit(benchmark::kMillisecond);
+
+void BM_HardPairablePlain(benchmark::State& state) {
+  Quiet();
+  bool capped = false;
+  for (auto _ : state) {
+    TTour t = OddFieldWithALockedPlayer();
+    bool timedOut = false;
+    plain::CreateNextRound(t, 0, &timedOut, std::chrono::milliseconds(10000));
+    capped = capped || timedOut;
+  }
+  state.counters["capped_at_10s"] = capped ? 1 : 0;
+}
+BENCHMARK(BM_HardPairablePlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

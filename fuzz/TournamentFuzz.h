@@ -1,6 +1,6 @@
 #pragma once
-// What the tournament file fuzz targets share: a private scratch folder for the input file, and a
-// message presenter that answers nothing, so file questions give up at once and nothing piles up.
+// What the tournament file fuzz targets share: a private scratch folder for the input file, the
+// silent presenter (file questions give up at once) and a reset of what would pile up per input.
 
 #include <cstdint>
 #include <cstdio>
@@ -8,17 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/uMessagePresenter.h"
+#include "silent_presenter.h"
 #include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "storage/uWatch.h"
 
 namespace TournamentFuzz {
-
-class TSilentPresenter : public TMessagePresenter {
-public:
-  TMessageAnswer Present(const TMessageRequest&) override { return {}; }
-};
 
 inline const std::string& ScratchDir() {
   static const std::string dir = [] {
@@ -28,8 +23,7 @@ inline const std::string& ScratchDir() {
     std::string d = std::string(made) + "/";
     ::setenv("TMPDIR", made, 1);
     ResetFolders(d);
-    static TSilentPresenter presenter;
-    SetMessagePresenter(&presenter);
+    InstallSilentPresenter();
     return d;
   }();
   return dir;

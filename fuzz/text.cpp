@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size >= 4) std::memcpy(&decimals, data, 4);
   NumericBase = static_cast<std::uint8_t>(size % 40);
   for (TOutputForm form : {ofFile, ofHtml, ofDisplay}) {
-    NumberToText(scanned, decimals, form);
+    NumberToText(scanned, form == ofFile ? decimals : decimals % 80, form); // huge counts only once
     RealToText(static_cast<long double>(scanned) / 7.0L, form);
     ByteSizeText(scanned, form);
     DurationText(scanned, static_cast<TDurationDisplay>(size % 5), decimals % 5, size % 2 == 0, form);

@@ -6,7 +6,11 @@
 
 #include "cli/uCliCommands.h"
 #include "engine/uPlayer.h"
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
 #include "engine/ufTournamentOptions.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 #include "tournament/uActiveTour.h"
 #include "tournament/uPlayerImport.h"
@@ -30,15 +34,25 @@ std::optional<std::int32_t> PairingIndex(const std::string& text) {
   return std::nullopt;
 }
 
+// The dialogs read dates in the user's form; scripts write ISO dates ("2026-03-01 10:00"), so a
+// readable one is handed over in the dialog's form and anything else as typed, for the dialog's
+// own complaint.
+std::string DisplayDateText(const std::string& text, bool withTime) {
+  if (Trim(text).empty()) return "";
+  const double value = withTime ? TextToDateTime(text, ifFile) : TextToDate(text, ifFile);
+  if (value == 0) return text;
+  return withTime ? DateTimeText(value, 0, ofDisplay) : DateText(value, ofDisplay);
+}
+
 // The options given on the command line over the fields the dialog would show; false on a bad name.
-bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTournamentOptionsFields& f, int& exitCode) {
+bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFields& f, int& exitCode) {
   if (auto v = args.Get("type")) {
     auto t = TypeIndex(*v);
     if (!t) {
       exitCode = context.Usage("--type must be swiss, roundrobin or knockout.");
       return false;
     }
-    f.Type = *t;
+    f.TourType = *t;
   }
   if (auto v = args.Get("pairing")) {
     auto p = PairingIndex(*v);
@@ -46,14 +60,14 @@ bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTournamentOpti
       exitCode = context.Usage("--pairing must be order or fide.");
       return false;
     }
-    f.Pairing = *p;
+    f.PairingType = *p;
   }
   std::pair<const char*, std::string*> texts[] = {
-      {"name", &f.Title},    {"site", &f.Site},           {"start", &f.Start},         {"max-loses", &f.MaxLoses},
-      {"win", &f.WinScore},  {"draw", &f.DrawScore},      {"lose", &f.LoseScore},      {"free", &f.FreeRoundScore},
-      {"aborted", &f.AbortScore}};
+      {"name", &f.Title},    {"site", &f.Site},                   {"max-loses", &f.MaxLoses},
+      {"win", &f.Win}, {"draw", &f.Draw}, {"lose", &f.Lose}, {"free", &f.Free}, {"aborted", &f.Aborted}};
   for (auto& [name, field] : texts)
     if (auto v = args.Get(name)) *field = *v;
+  if (auto v = args.Get("start")) f.Start = DisplayDateText(*v, true);
   return true;
 }
 
@@ -77,17 +91,17 @@ int CliNew(TCliContext& context, const std::vector<std::string>& argv) {
     if (std::filesystem::exists(TournamentFileName(fileName, type.Extension), ec))
       return context.Refuse("'" + TournamentFileName(fileName, type.Extension) + "' already exists.");
   int exitCode = ExitOK;
-  TOptionsOutcome outcome = ooStored;
+  TTourOptionsOutcome outcome = toStored;
   // The document manager proposes the name without extension; the new-tournament rule adds it.
   std::string proposed = fileName.substr(0, fileName.size() - 4);
   NewTournament(proposed, [&](TTour& tour) {
-    TTournamentOptionsFields fields = TournamentOptionsFieldsFor(tour, ofFile);
+    TTourOptionsFields fields = TourOptionsFields(tour);
     if (!ApplyOptionArgs(context, args, fields, exitCode)) return;
-    outcome = TournamentOptionsOK(tour, fields, ifFile);
+    outcome = TourOptionsButtonOk(tour, fields);
   });
   std::unique_ptr<TTour> tour = TakeActiveTour();
   if (exitCode != ExitOK) return exitCode;
-  if (outcome != ooStored || !tour) return ExitRefused;
+  if (outcome != toStored || !tour) return ExitRefused;
   return CliSave(context, *tour, proposed) ? ExitOK : ExitRefused;
 }
 
@@ -98,19 +112,19 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
   const std::string fileName = CliPath(args.Positional[0]);
   auto tour = CliLoad(context, fileName);
   if (!tour) return ExitUsage;
-  TTournamentOptionsFields fields = TournamentOptionsFieldsFor(*tour, ofFile);
+  TTourOptionsFields fields = TourOptionsFields(*tour);
   int exitCode = ExitOK;
   if (!ApplyOptionArgs(context, args, fields, exitCode)) return exitCode;
   if (args.Options.empty()) {
     // Nothing to change: show the fields as the dialog would.
     context.Out << "Name\t" << fields.Title << "\nSite\t" << fields.Site << "\nStart\t" << fields.Start
-                << "\nSystem\t" << TourTypeNames[static_cast<std::size_t>(fields.Type)] << "\nPairing\t"
-                << PairingTypeNames[static_cast<std::size_t>(fields.Pairing)] << "\nMax Loses\t" << fields.MaxLoses
-                << "\nWin\t" << fields.WinScore << "\nDraw\t" << fields.DrawScore << "\nLose\t" << fields.LoseScore
-                << "\nFree\t" << fields.FreeRoundScore << "\nAborted\t" << fields.AbortScore << "\n";
+                << "\nSystem\t" << TourTypeNames[static_cast<std::size_t>(fields.TourType)] << "\nPairing\t"
+                << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t" << fields.MaxLoses
+                << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t" << fields.Lose
+                << "\nFree\t" << fields.Free << "\nAborted\t" << fields.Aborted << "\n";
     return ExitOK;
   }
-  if (TournamentOptionsOK(*tour, fields, ifFile) != ooStored) return ExitRefused;
+  if (TourOptionsButtonOk(*tour, fields) != toStored) return ExitRefused;
   return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
 }
 
@@ -130,14 +144,21 @@ int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
   if (!tour) return ExitUsage;
   // Players are added while the presentation is shown, as in the table window.
   tour->CurrentRound = -1;
-  TPlayerFields fields = PlayerFieldsFor(*tour, tour->PlayerCount, ofFile);
+  TPlayerFields fields = PlayerFieldsFor(*tour, tour->PlayerCount);
   fields.Name = *args.Get("name");
   if (auto v = args.Get("lot")) fields.Lot = *v;
-  if (auto v = args.Get("born")) fields.Date = *v;
+  if (auto v = args.Get("born")) {
+    // The user's date form would read some impossible ISO dates leniently (1990-02-31 as March 3).
+    if (!Trim(*v).empty() && TextToDate(*v, ifFile) == 0) {
+      Warning(Translate("Invalid date."));
+      return ExitRefused;
+    }
+    fields.Date = DisplayDateText(*v, false);
+  }
   if (auto v = args.Get("rating")) fields.Rating = *v;
   if (auto v = args.Get("club")) fields.Club = *v;
   fields.Title = title;
-  if (!PlayerDialogOK(*tour, tour->PlayerCount, fields, ifFile)) return ExitRefused;
+  if (!PlayerButtonOK(*tour, tour->PlayerCount, fields)) return ExitRefused;
   return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
 }
 

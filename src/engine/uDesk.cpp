@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/uEloFunctions.h"
-#include "engine/uEngineText.h"
 #include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ bool SwapPlayers(TTour& tour, const std::vector<std::int32_t>& rows) {
 }
 
 std::string CommentCaption(std::int32_t desk) {
-  return Translate("Desk") + " " + EngineNumberText(desk + 1, 0) + " " + Translate("Comment");
+  return Translate("Desk") + " " + NumberToText(desk + 1, 0, ofDisplay) + " " + Translate("Comment");
 }
 
 bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
@@ -104,7 +104,9 @@ bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
   return stored;
 }
 
-bool DeskMenuEnabled(const TTour* tour) { return tour && tour->CurrentRound >= 0; }
+bool DeskMenuEnabled(const TTour* tour) {
+  return tour && tour->CurrentRound >= 0;
+}
 
 int DeskMenuCheckedResult(const TTour* tour, std::int32_t currentRow) {
   if (!DeskMenuEnabled(tour)) return -1;

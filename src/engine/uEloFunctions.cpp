@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/uEngineText.h"
 #include "engine/uTour.h"
+#include "evaluator/uNamespace.h"
 
 const std::int32_t DifferenceTable[DifferenceTableSize] = {
     765, 677, 589, 538, 501, 470, 444, 422, 401, 383, 368, 351, 336, 322, 309, 296, 284,
@@ -52,8 +52,8 @@ std::int32_t ExpectedPercent(std::int32_t own, std::int32_t opponent, std::int32
   return static_cast<std::int32_t>(RoundHalfAway(ScoreForDifference(static_cast<long double>(a - b)) * 100));
 }
 
-long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score, std::int32_t games,
-                         double age) {
+long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score,
+                         std::int32_t games, double age) {
   long double k = own >= 2400 ? 10 : (age >= 7300.0 || own >= 2200 ? 15 : 25);
   long double fraction =
       ScoreForDifference(static_cast<long double>(static_cast<std::int64_t>(own) - opponentAverage));
@@ -66,22 +66,25 @@ std::string ScoreText(std::int32_t value, bool html) {
   std::int32_t q = value / 100;
   std::int32_t r = value % 100;
   std::string text;
-  if (q > 0 || r == 0) text = EngineNumberText(q, 0);
+  if (q > 0 || r == 0) text = NumberToText(q, 0, ofDisplay);
   if (html) {
     if (r == 0) return text;
     if (r == 50) return text + "&frac12;";
     if (r == 25) return text + "&frac14;";
     if (r == 75) return text + "&frac34;";
   }
-  return text + "," + EngineMask00(r);
+  return text + "," + MaskNumber("00", r);
 }
 
 std::string RatingText(std::int32_t value, TOutputForm form) {
   if (value != 0) return std::to_string(value);
-  switch (static_cast<std::uint8_t>(form)) {
-  case 0: return "0";
-  case 1: return "&nbsp;";
-  default: return "";
+  switch (form) {
+  case ofFile:
+    return "0";
+  case ofHtml:
+    return "&nbsp;";
+  default:
+    return "";
   }
 }
 
@@ -135,7 +138,30 @@ const TChessFunction ChessFunctions[ChessFunctionCount] = {
      "opponent result...)" ZENDRIK_ELO_ARTICLE,
      ChessEloCalc},
     {"EloPerfo",
-     "Return Elo performance (Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd opponent "
+     "Return Elo performance (Your elo; 1st opponent elo; 1st opponent result; 2nd opponent elo; 2nd "
+     "opponent "
      "result...)" ZENDRIK_ELO_ARTICLE,
      ChessEloCalc},
 };
+
+namespace {
+
+// The registry's variadic form: every argument read as one floating number, no value as the
+// empty vector.
+template <std::optional<long double> (*Compute)(std::span<const long double>)>
+TVector Registered(std::span<const TVector> args) {
+  std::vector<long double> values;
+  values.reserve(args.size());
+  for (const TVector& a : args) values.push_back(Scalar(a));
+  std::optional<long double> result = Compute(values);
+  return result ? VectorFrom(*result) : TVector{};
+}
+
+} // namespace
+
+void RegisterChessFunctions() {
+  AddFunction("Chess", ChessFunctions[0].Name, Registered<ChessElo>, ChessFunctions[0].Description);
+  AddFunction("Chess", ChessFunctions[1].Name, Registered<ChessArcElo>, ChessFunctions[1].Description);
+  for (int i = 2; i < ChessFunctionCount; ++i)
+    AddFunction("Chess", ChessFunctions[i].Name, Registered<ChessEloCalc>, ChessFunctions[i].Description);
+}

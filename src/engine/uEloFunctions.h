@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-enum TOutputForm : std::uint8_t; // text/uOutputFormat.h: ofFile, ofHtml, ofDisplay
+#include "text/uOutputFormat.h"
 
 inline constexpr int DifferenceTableSize = 51;
 extern const std::int32_t DifferenceTable[DifferenceTableSize];
@@ -16,8 +16,8 @@ extern const std::int32_t DifferenceTable[DifferenceTableSize];
 std::int32_t RatingDifference(long double p);
 long double ScoreForDifference(long double d);
 std::int32_t ExpectedPercent(std::int32_t own, std::int32_t opponent, std::int32_t colour, bool threeWay);
-long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score, std::int32_t games,
-                         double age);
+long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score,
+                         std::int32_t games, double age);
 // value in hundredths of a point; -1 is "?".
 std::string ScoreText(std::int32_t value, bool html);
 std::string RatingText(std::int32_t value, TOutputForm form);
@@ -36,3 +36,5 @@ struct TChessFunction {
 };
 inline constexpr int ChessFunctionCount = 5;
 extern const TChessFunction ChessFunctions[ChessFunctionCount];
+// Adds the five functions to the evaluator's registry under "Chess"; call once at start.
+void RegisterChessFunctions();

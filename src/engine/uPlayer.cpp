@@ -1,57 +1,56 @@
-// The player dialog's "OK" rule; see uPlayer.h. The order of the checks decides which warning the
-// user sees first, so it follows the dialog: lot, name, date, duplicates, rating.
+// The player dialog's rules: one name, a valid or empty birth date, a lot nobody else holds, and
+// no second player with the same name and birth date.
 
 #include "engine/uPlayer.h"
 
+#include <exception>
 #include <limits>
 
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
+#include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 
-namespace {
-constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
-}
-
-TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target, TOutputForm form) {
-  TPlayerFields f;
-  if (target < 0 || target >= tour.PlayerCount) {
-    f.Lot = NumberToText(tour.FirstFreeLot(), form);
-    return f;
+TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target) {
+  TPlayerFields fields;
+  if (target < 0 || target >= tour.PlayerCount || static_cast<std::size_t>(target) >= tour.Players.size()) {
+    fields.Lot = NumberToText(tour.FirstFreeLot(), 0, ofDisplay);
+    return fields;
   }
   const TPlayer& p = tour.Players[static_cast<std::size_t>(target)];
-  f.Lot = NumberToText(p.Lot, form);
-  f.Name = p.Name;
-  f.Date = DateTimeText(p.BornDate, 0, form);
-  f.Title = p.Title;
-  f.Rating = NumberToText(p.Rating, form);
-  f.Club = p.Club;
-  return f;
+  fields.Lot = NumberToText(p.Lot, 0, ofDisplay);
+  fields.Name = p.Name;
+  fields.Date = DateTimeText(p.BornDate, 0, ofDisplay);
+  fields.Title = p.Title < FIDETitleCount ? p.Title : 0;
+  fields.Rating = NumberToText(p.Rating, 0, ofDisplay);
+  fields.Club = p.Club;
+  return fields;
 }
 
-bool PlayerDialogOK(TTour& tour, std::int32_t target, const TPlayerFields& fields, TInputForm form,
-                    const std::function<void()>& markModified) {
-  const bool useLocale = form == ifDisplay;
-  std::int32_t lot = 0;
-  try {
-    lot = TextToInt(fields.Lot, useLocale, 0, target, MaxInt);
-  } catch (const std::exception& e) {
-    Error(e.what());
-    return false;
-  }
+std::string PlayerDialogCaption(const TTour& tour, std::int32_t target) {
+  if (target >= tour.PlayerCount) return Translate("Add Player ") + std::to_string(tour.PlayerCount + 1);
+  return Translate("Edit Player ") + std::to_string(target + 1);
+}
+
+bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& fields) {
+  constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
+  if (target < 0 || target > tour.PlayerCount) return false;
+  const std::int32_t lot = TextToInt(fields.Lot, true, 0, target, maxInt);
   const std::string name = Trim(fields.Name);
   if (name.empty()) {
     Warning(Translate("Missing player name."));
     return false;
   }
   try {
-    const double date = TextToDate(fields.Date, form);
-    if (!Trim(fields.Date).empty() && date == 0) {
+    const double date = fields.Date.empty() ? 0 : TextToDate(fields.Date, ifDisplay);
+    if (!fields.Date.empty() && date == 0) {
       Warning(Translate("Invalid date."));
       return false;
     }
-    for (std::int32_t i = 0; i < tour.PlayerCount; ++i) {
+    const std::int32_t count =
+        std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+    for (std::int32_t i = 0; i < count; ++i) {
       if (i == target) continue;
       const TPlayer& other = tour.Players[static_cast<std::size_t>(i)];
       if (other.Lot == lot) {
@@ -63,20 +62,18 @@ bool PlayerDialogOK(TTour& tour, std::int32_t target, const TPlayerFields& field
         return false;
       }
     }
-    const std::int32_t rating = TextToInt(fields.Rating, useLocale, 0, 0, MaxInt);
-    const std::int32_t title = fields.Title >= 0 && fields.Title < FIDETitleCount ? fields.Title : 0;
-    if (target < 0 || target >= tour.PlayerCount) target = tour.AddPlayer();
+    const std::int32_t rating = TextToInt(fields.Rating, true, 0, 0, maxInt);
+    if (target == tour.PlayerCount) tour.AddPlayer();
     TPlayer& p = tour.Players[static_cast<std::size_t>(target)];
     p.Lot = lot;
     p.Name = name;
     p.BornDate = date;
-    p.Title = static_cast<TFIDETitle>(title);
+    p.Title = static_cast<TFIDETitle>(fields.Title >= 0 && fields.Title < FIDETitleCount ? fields.Title : 0);
     p.Club = Trim(fields.Club);
     p.Rating = rating;
+    return true;
   } catch (const std::exception& e) {
     Warning(e.what());
     return false;
   }
-  if (markModified) markModified();
-  return true;
 }

@@ -9,11 +9,12 @@
 #include <limits>
 
 #include "engine/uEloFunctions.h"
-#include "engine/uEngineText.h"
 #include "platform/uClock.h"
 #include "platform/uEventPump.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
+#include "text/uSorts.h"
 
 const std::array<const char*, TourTypeCount> TourTypeNames = {
     "Swiss", "Round Robin (Everybody with Everybody)", "Single Elimination (Knock Out)"};
@@ -27,20 +28,26 @@ const std::array<const char*, ResultCount> ResultShortTexts = {"", "+", "=", "-"
 const std::array<const char*, ResultCount> ResultPlayerHtml = {"&nbsp;", "1", "&frac12;", "0", "1k",
                                                                "0k",     "a", "?",        "F"};
 const std::array<const char*, ResultCount> ResultDeskHtml = {
-    "&nbsp;&nbsp;-&nbsp;&nbsp;", "1&nbsp;-&nbsp;0", "&frac12;&nbsp;-&nbsp;&frac12;",
+    "&nbsp;&nbsp;-&nbsp;&nbsp;", "1&nbsp;-&nbsp;0",   "&frac12;&nbsp;-&nbsp;&frac12;",
     "0&nbsp;-&nbsp;1",           "1k&nbsp;-&nbsp;0k", "0k&nbsp;-&nbsp;1k",
-    "0k&nbsp;-&nbsp;0k",         "?&nbsp;-&nbsp;?", "1&nbsp;-&nbsp;F"};
+    "0k&nbsp;-&nbsp;0k",         "?&nbsp;-&nbsp;?",   "1&nbsp;-&nbsp;F"};
 
 TTour* ActiveTour = nullptr;
 bool PairingCancelFlag = false;
+TPairingStats LastPairingStats;
 
 TResult InverseResult(TResult code) {
   switch (code) {
-  case rsWin: return rsLoss;
-  case rsLoss: return rsWin;
-  case rsWinForfeit: return rsLossForfeit;
-  case rsLossForfeit: return rsWinForfeit;
-  default: return code;
+  case rsWin:
+    return rsLoss;
+  case rsLoss:
+    return rsWin;
+  case rsWinForfeit:
+    return rsLossForfeit;
+  case rsLossForfeit:
+    return rsWinForfeit;
+  default:
+    return code;
   }
 }
 
@@ -82,7 +89,7 @@ TTour::TTour() {
 }
 
 std::string TTour::RoundDescription(std::int32_t round) const {
-  if (round == -1) return "Started " + EngineDateTimeText(StartTime);
+  if (round == -1) return "Started " + DateTimeText(StartTime, 0, ofDisplay);
   if (round >= 0 && static_cast<std::size_t>(round) < RoundDescriptions.size())
     return RoundDescriptions[static_cast<std::size_t>(round)];
   return "";
@@ -95,8 +102,9 @@ std::string TTour::RoundSuffix(std::int32_t round) const {
 
 std::string ViewCaptionSuffix(const TTour* tour) {
   if (!tour) return "";
-  if (tour->CurrentRound < 0) return " - " + Translate("Presentation") + tour->RoundSuffix(tour->CurrentRound);
-  return " - " + Translate("Round") + " " + EngineNumberText(tour->CurrentRound + 1, 0) +
+  if (tour->CurrentRound < 0)
+    return " - " + Translate("Presentation") + tour->RoundSuffix(tour->CurrentRound);
+  return " - " + Translate("Round") + " " + NumberToText(tour->CurrentRound + 1, 0, ofDisplay) +
          tour->RoundSuffix(tour->CurrentRound);
 }
 
@@ -139,12 +147,14 @@ void TTour::OrderPlayersByRank() {
   bool permutation = true;
   for (std::size_t i = 0; i < count && permutation; ++i) {
     std::int32_t rank = Players[i].Rank;
-    permutation = rank >= 0 && static_cast<std::size_t>(rank) < count && !seen[static_cast<std::size_t>(rank)];
+    permutation =
+        rank >= 0 && static_cast<std::size_t>(rank) < count && !seen[static_cast<std::size_t>(rank)];
     if (permutation) seen[static_cast<std::size_t>(rank)] = 1;
   }
   if (permutation) {
     std::vector<TPlayer> ordered(count);
-    for (std::size_t i = 0; i < count; ++i) ordered[static_cast<std::size_t>(Players[i].Rank)] = std::move(Players[i]);
+    for (std::size_t i = 0; i < count; ++i)
+      ordered[static_cast<std::size_t>(Players[i].Rank)] = std::move(Players[i]);
     std::move(ordered.begin(), ordered.end(), Players.begin());
     return;
   }
@@ -161,16 +171,15 @@ void TTour::TruncateRounds(std::int32_t count) {
   if (count > RoundCount) return;
   RoundCount = count;
   if (Rounds.size() > static_cast<std::size_t>(count)) Rounds.resize(static_cast<std::size_t>(count));
-  if (RoundDescriptions.size() > static_cast<std::size_t>(count)) {
-    // Descriptions of dropped rounds stay: only the description file fills them.
-  }
+  // Descriptions of dropped rounds stay: only the description file fills or empties them.
   for (TPlayer& p : Players)
     if (p.Entries.size() > static_cast<std::size_t>(count)) p.Entries.resize(static_cast<std::size_t>(count));
   CurrentRound = std::min(CurrentRound, RoundCount - 1);
 }
 
 std::int32_t TTour::AddPlayer(const TPlayer& player) {
-  if (Players.size() > static_cast<std::size_t>(PlayerCount)) Players.resize(static_cast<std::size_t>(PlayerCount));
+  if (Players.size() > static_cast<std::size_t>(PlayerCount))
+    Players.resize(static_cast<std::size_t>(PlayerCount));
   Players.push_back(player);
   Players.back().Entries.assign(static_cast<std::size_t>(RoundCount), TRoundEntry{FreeOpponent, 0, 0});
   return PlayerCount++;
@@ -242,21 +251,21 @@ void TTour::Recompute(bool allRounds) {
     } else {
       p.OpponentRating = games > 0 ? ClampToInt32(RoundDiv(opponentSum, games)) : 0;
       std::int32_t capped = games > 0 ? ClampToInt32(RoundDiv(cappedSum, games)) : 0;
-      p.ExpectedScore = ClampToInt32(static_cast<std::int64_t>(last + 1) * ExpectedPercent(p.Rating, capped, 0, false));
+      p.ExpectedScore =
+          ClampToInt32(static_cast<std::int64_t>(last + 1) * ExpectedPercent(p.Rating, capped, 0, false));
       // Without a positive win value points say nothing about the share of games won: such a
       // player is treated like one without rated games.
       bool measurable = games > 0 && winScore > 0;
-      p.Performance =
-          measurable ? ClampToInt32(RatingDifference(static_cast<long double>(ratedPoints) /
-                                                     (static_cast<long double>(winScore) * games)) +
-                                    static_cast<std::int64_t>(p.OpponentRating))
-                     : 0;
-      p.DeltaRating =
-          p.Rating != 0 && winScore > 0
-              ? ClampToInt32(RoundHalfAway(RatingChange(p.Rating, capped,
-                                                        ClampToInt32(RoundDiv(ratedPoints * 100, winScore)),
-                                                        static_cast<std::int32_t>(games), StartTime - p.BornDate)))
-              : 0;
+      p.Performance = measurable
+                          ? ClampToInt32(RatingDifference(static_cast<long double>(ratedPoints) /
+                                                          (static_cast<long double>(winScore) * games)) +
+                                         static_cast<std::int64_t>(p.OpponentRating))
+                          : 0;
+      p.DeltaRating = p.Rating != 0 && winScore > 0
+                          ? ClampToInt32(RoundHalfAway(RatingChange(
+                                p.Rating, capped, ClampToInt32(RoundDiv(ratedPoints * 100, winScore)),
+                                static_cast<std::int32_t>(games), StartTime - p.BornDate)))
+                          : 0;
     }
     p.Buchholz = ClampToInt32(buchholz);
     p.MedianBuchholz = ClampToInt32(buchholz - lowest - highest);
@@ -283,11 +292,9 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   std::vector<std::int32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::int32_t>(i);
   auto player = [&](std::int32_t i) -> const TPlayer& { return Players[static_cast<std::size_t>(i)]; };
-  std::vector<std::string> keys(count);
-  for (std::size_t i = 0; i < count; ++i) keys[i] = EngineNameSortKey(Players[i].Name);
-  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-  });
+  std::vector<std::string> names(count);
+  for (std::size_t i = 0; i < count; ++i) names[i] = Players[i].Name;
+  SortStrings(order, names, static_cast<std::int32_t>(count), false);
   auto byDescending = [&](auto key) {
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
       return static_cast<std::int64_t>(key(player(a))) > static_cast<std::int64_t>(key(player(b)));
@@ -301,7 +308,8 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
     if (TourType != ttEvery) byDescending([](const TPlayer& p) { return p.Buchholz; });
   }
   byDescending([](const TPlayer& p) { return p.Score; });
-  for (std::size_t i = 0; i < count; ++i) Players[static_cast<std::size_t>(order[i])].Rank = static_cast<std::int32_t>(i);
+  for (std::size_t i = 0; i < count; ++i)
+    Players[static_cast<std::size_t>(order[i])].Rank = static_cast<std::int32_t>(i);
   return order;
 }
 
@@ -314,7 +322,8 @@ void TTour::CreateRoundRobin() {
   const std::int32_t desks = n / 2;
   RoundCount = std::max(m - 1, 0);
   Players.resize(static_cast<std::size_t>(std::max(n, 0)));
-  for (TPlayer& p : Players) p.Entries.assign(static_cast<std::size_t>(RoundCount), TRoundEntry{FreeOpponent, 0, 0});
+  for (TPlayer& p : Players)
+    p.Entries.assign(static_cast<std::size_t>(RoundCount), TRoundEntry{FreeOpponent, 0, 0});
   CurrentRound = RoundCount - 1;
   Rounds.assign(static_cast<std::size_t>(RoundCount), TRound{});
   for (TRound& round : Rounds) {
@@ -338,7 +347,9 @@ void TTour::CreateRoundRobin() {
         c = k;
         d = mm;
       }
-      auto entries = [&](std::int32_t i) -> std::vector<TRoundEntry>& { return Players[static_cast<std::size_t>(i)].Entries; };
+      auto entries = [&](std::int32_t i) -> std::vector<TRoundEntry>& {
+        return Players[static_cast<std::size_t>(i)].Entries;
+      };
       if (c < n) entries(c)[static_cast<std::size_t>(j)] = {d < n ? d : FreeOpponent, 1, 0};
       if (d < n) entries(d)[static_cast<std::size_t>(j)] = {c < n ? c : FreeOpponent, -1, 0};
       if (c < n && d < n) {
@@ -360,9 +371,9 @@ namespace {
 // One CreateNextRound search. The depth-first order and every rule are the plain search's; what
 // is added is a witness: a maximum matching, on the graph of pairs the rules still allow, of the
 // players not seated yet. A candidate desk is entered only when the witness can be repaired
-// around it, which is exactly when the plain search could still fill the remaining desks
-// (for an even number of players left; with one player to spare the test is a necessary
-// condition only), so the first complete round found is the plain search's first one.
+// around it, which is exactly when the plain search could still fill the remaining desks (with an
+// odd number left, also when its spare player can be the one the search never reaches), so the
+// first complete round found is the plain search's first one and a dead branch is never entered.
 class TPairingSearch {
 public:
   TPairingSearch(TTour& tour, std::vector<std::int32_t> order, std::int32_t round, std::int32_t desks,
@@ -370,7 +381,8 @@ public:
       : T(tour), Order(std::move(order)), R(round), Desks(desks), Eligible(std::move(eligible)) {
     const std::size_t n = Order.size();
     PosOf.assign(n, 0);
-    for (std::size_t j = 0; j < n; ++j) PosOf[static_cast<std::size_t>(Order[j])] = static_cast<std::int32_t>(j);
+    for (std::size_t j = 0; j < n; ++j)
+      PosOf[static_cast<std::size_t>(Order[j])] = static_cast<std::int32_t>(j);
     PumpBelow = T.PlayerCount / 2 - 3;
 
     // Opponents' starting position per player.
@@ -379,8 +391,9 @@ public:
       std::size_t l = j;
       while (l + 1 < n && Player(Order[l + 1]).Score == Player(Order[j]).Score) ++l;
       for (std::size_t x = j; x <= l; ++x)
-        StartPos[static_cast<std::size_t>(Order[x])] =
-            T.PairingType == ptFIDE ? static_cast<std::int32_t>((j + l + 1) / 2) : static_cast<std::int32_t>(x + 1);
+        StartPos[static_cast<std::size_t>(Order[x])] = T.PairingType == ptFIDE
+                                                           ? static_cast<std::int32_t>((j + l + 1) / 2)
+                                                           : static_cast<std::int32_t>(x + 1);
       j = l + 1;
     }
 
@@ -421,7 +434,11 @@ public:
   }
 
   bool Run() {
-    if (Desks > 0 && MaximumMatching() < Desks) return false;
+    ActiveCount = static_cast<std::int32_t>(Global.size());
+    if (Desks > 0) {
+      if (MaximumMatching() < Desks) return false;
+      if (ActiveCount % 2 == 1 && !OddLeftoverFits()) return false;
+    }
     return Search(0);
   }
 
@@ -451,7 +468,8 @@ private:
     std::int64_t v[2];
     for (int t = 0; t < 2; ++t) {
       std::int32_t white = t == 0 ? p : q, black = t == 0 ? q : p;
-      std::int64_t value = 1000 - t - 10 * (static_cast<std::int64_t>(Player(white).First) - Player(black).First);
+      std::int64_t value =
+          1000 - t - 10 * (static_cast<std::int64_t>(Player(white).First) - Player(black).First);
       if (R == 0 && t == 1 && q % 2 == 1) value += 2;
       for (int side = 0; side < 2 && value >= 0; ++side) {
         std::int32_t who = side == 0 ? white : black;
@@ -460,7 +478,8 @@ private:
           value = -1;
           break;
         }
-        std::int32_t streak = colour > 0 ? StreakWhite[static_cast<std::size_t>(who)] : StreakBlack[static_cast<std::size_t>(who)];
+        std::int32_t streak = colour > 0 ? StreakWhite[static_cast<std::size_t>(who)]
+                                         : StreakBlack[static_cast<std::size_t>(who)];
         if (streak > 1) value -= 5;
         if (streak > 2) value = -1;
       }
@@ -474,6 +493,7 @@ private:
   // earlier in the pairing order being the one who looks for an opponent.
   bool Allowed(std::int32_t x, std::int32_t y) {
     if (x > y) std::swap(x, y);
+    if (Cutoff >= 0 && x > Cutoff) return false;
     std::int32_t px = Global[static_cast<std::size_t>(x)], py = Global[static_cast<std::size_t>(y)];
     if (PosOf[static_cast<std::size_t>(py)] < StartPos[static_cast<std::size_t>(px)]) return false;
     bool colours = (CanWhite[static_cast<std::size_t>(px)] && CanBlack[static_cast<std::size_t>(py)]) ||
@@ -502,7 +522,8 @@ private:
   void MarkPath(std::int32_t v, std::int32_t b, std::int32_t child) {
     while (Base[static_cast<std::size_t>(v)] != b) {
       InBlossom[static_cast<std::size_t>(Base[static_cast<std::size_t>(v)])] = 1;
-      InBlossom[static_cast<std::size_t>(Base[static_cast<std::size_t>(Mate[static_cast<std::size_t>(v)])])] = 1;
+      InBlossom[static_cast<std::size_t>(Base[static_cast<std::size_t>(Mate[static_cast<std::size_t>(v)])])] =
+          1;
       Parent[static_cast<std::size_t>(v)] = child;
       child = Mate[static_cast<std::size_t>(v)];
       v = Parent[static_cast<std::size_t>(Mate[static_cast<std::size_t>(v)])];
@@ -513,7 +534,8 @@ private:
   // augments and returns true when one exists.
   bool Augment(std::int32_t root) {
     const std::int32_t m = static_cast<std::int32_t>(Global.size());
-    if (root < 0 || Seated[static_cast<std::size_t>(root)] || Mate[static_cast<std::size_t>(root)] >= 0) return false;
+    if (root < 0 || Seated[static_cast<std::size_t>(root)] || Mate[static_cast<std::size_t>(root)] >= 0)
+      return false;
     std::fill(Used.begin(), Used.end(), 0);
     std::fill(Parent.begin(), Parent.end(), -1);
     for (std::int32_t i = 0; i < m; ++i) Base[static_cast<std::size_t>(i)] = i;
@@ -528,9 +550,8 @@ private:
             Mate[static_cast<std::size_t>(v)] == to)
           continue;
         if (!Allowed(v, to)) continue;
-        if (to == root ||
-            (Mate[static_cast<std::size_t>(to)] >= 0 &&
-             Parent[static_cast<std::size_t>(Mate[static_cast<std::size_t>(to)])] >= 0)) {
+        if (to == root || (Mate[static_cast<std::size_t>(to)] >= 0 &&
+                           Parent[static_cast<std::size_t>(Mate[static_cast<std::size_t>(to)])] >= 0)) {
           std::int32_t b = CommonBase(v, to);
           std::fill(InBlossom.begin(), InBlossom.end(), 0);
           MarkPath(v, b, to);
@@ -583,22 +604,89 @@ private:
     return size;
   }
 
+  // With an odd number of players left the spare one, L, is never the first unseated player, so
+  // every player after L must meet a player before L. The witness fits when that holds for it.
+  bool ValidLeftover(std::int32_t leftover) {
+    const std::int32_t m = static_cast<std::int32_t>(Global.size());
+    for (std::int32_t v = leftover + 1; v < m; ++v)
+      if (!Seated[static_cast<std::size_t>(v)] && Mate[static_cast<std::size_t>(v)] >= leftover) return false;
+    return true;
+  }
+
+  // For an odd number of unseated players with a maximum witness: whether some player can be the
+  // spare one with everyone after it meeting someone before it; on success the witness is such a
+  // matching, otherwise it is left unchanged.
+  bool OddLeftoverFits() {
+    const std::int32_t m = static_cast<std::int32_t>(Global.size());
+    std::int32_t leftover = -1;
+    for (std::int32_t v = 0; v < m && leftover < 0; ++v)
+      if (!Seated[static_cast<std::size_t>(v)] && Mate[static_cast<std::size_t>(v)] < 0) leftover = v;
+    if (leftover < 0) return false;
+    if (ValidLeftover(leftover)) return true;
+    // Only players that some maximum matching leaves over can be the spare one: the outer
+    // vertices of the failing search from the present spare player.
+    if (Augment(leftover)) return false; // cannot happen with a maximum witness
+    std::vector<std::int32_t> candidates;
+    for (std::int32_t v = m - 1; v >= 0; --v)
+      if (Used[static_cast<std::size_t>(v)] && !Seated[static_cast<std::size_t>(v)]) candidates.push_back(v);
+    CandidateMate = Mate;
+    for (std::int32_t c : candidates) {
+      // The witness without c and without its pairs that lie wholly after c, then repaired in
+      // the graph that forbids such pairs.
+      std::vector<std::int32_t> exposed;
+      auto unmatch = [&](std::int32_t v) {
+        std::int32_t mate = Mate[static_cast<std::size_t>(v)];
+        if (mate >= 0) {
+          Mate[static_cast<std::size_t>(mate)] = -1;
+          Mate[static_cast<std::size_t>(v)] = -1;
+          exposed.push_back(mate);
+        }
+      };
+      unmatch(c);
+      for (std::int32_t v = c + 1; v < m; ++v)
+        if (!Seated[static_cast<std::size_t>(v)] && Mate[static_cast<std::size_t>(v)] > c) {
+          exposed.push_back(v);
+          unmatch(v);
+        }
+      if (c != leftover) exposed.push_back(leftover);
+      Seated[static_cast<std::size_t>(c)] = 1;
+      Cutoff = c;
+      bool fits = true;
+      for (std::int32_t v : exposed)
+        if (Mate[static_cast<std::size_t>(v)] < 0 && !Augment(v)) {
+          fits = false;
+          break;
+        }
+      Cutoff = -1;
+      Seated[static_cast<std::size_t>(c)] = 0;
+      if (fits) return true;
+      Mate = CandidateMate;
+    }
+    return false;
+  }
+
   // Takes the players x and y (matching numbers) out of the graph; false, with nothing changed,
-  // when the players left can then no longer fill the remaining desks.
+  // when the players left could then no longer fill the remaining desks the way the search does.
   bool Reserve(std::int32_t x, std::int32_t y) {
     std::int32_t mx = Mate[static_cast<std::size_t>(x)], my = Mate[static_cast<std::size_t>(y)];
     Seated[static_cast<std::size_t>(x)] = Seated[static_cast<std::size_t>(y)] = 1;
+    ActiveCount -= 2;
+    if (mx == y) {
+      // Dropping a pair of a fitting witness keeps it fitting.
+      Mate[static_cast<std::size_t>(x)] = Mate[static_cast<std::size_t>(y)] = -1;
+      return true;
+    }
+    SavedMate = Mate;
     Mate[static_cast<std::size_t>(x)] = Mate[static_cast<std::size_t>(y)] = -1;
-    if (mx == y) return true;
     if (mx >= 0) Mate[static_cast<std::size_t>(mx)] = -1;
     if (my >= 0) Mate[static_cast<std::size_t>(my)] = -1;
-    if (mx < 0 || my < 0) return true; // one of them was the spare player: the rest still fits
-    if (Augment(mx) || Augment(my)) return true;
+    // One of them the spare player: one pair lost, one desk fewer, the size still fits.
+    bool fits = mx < 0 || my < 0 || Augment(mx) || Augment(my);
+    if (fits && ActiveCount % 2 == 1) fits = OddLeftoverFits();
+    if (fits) return true;
+    Mate = SavedMate;
     Seated[static_cast<std::size_t>(x)] = Seated[static_cast<std::size_t>(y)] = 0;
-    Mate[static_cast<std::size_t>(x)] = mx;
-    Mate[static_cast<std::size_t>(mx)] = x;
-    Mate[static_cast<std::size_t>(y)] = my;
-    Mate[static_cast<std::size_t>(my)] = y;
+    ActiveCount += 2;
     return false;
   }
 
@@ -606,6 +694,7 @@ private:
     Seated[static_cast<std::size_t>(x)] = Seated[static_cast<std::size_t>(y)] = 0;
     Mate[static_cast<std::size_t>(x)] = y;
     Mate[static_cast<std::size_t>(y)] = x;
+    ActiveCount += 2;
   }
 
   // The point where the user may cancel; true when the search must stop.
@@ -647,8 +736,10 @@ private:
       desk.White = white;
       desk.Black = black;
       round.DeskCount = std::max(round.DeskCount, d + 1);
+      ++LastPairingStats.Seated;
       if (lastDesk) return true;
       if (Search(d + 1)) return true;
+      ++LastPairingStats.DeadBranches;
       Entry(white) = {NotPaired, 0, 0};
       Entry(black) = {NotPaired, 0, 0};
       desk.White = desk.Black = NotPaired;
@@ -678,6 +769,9 @@ private:
   std::vector<std::uint32_t> Mark;
   std::uint32_t MarkValue = 0;
   std::vector<std::int32_t> Queue;
+  std::int32_t Cutoff = -1;     // while testing a spare player: no pair wholly after it
+  std::int32_t ActiveCount = 0; // eligible players not seated
+  std::vector<std::int32_t> SavedMate, CandidateMate;
 };
 
 } // namespace
@@ -685,6 +779,7 @@ private:
 bool TTour::CreateNextRound() {
   std::vector<std::int32_t> order = RankPlayers(PairingType == ptFIDE);
   const std::int32_t r = RoundCount;
+  LastPairingStats = {};
   bool paired = false;
   try {
     const std::size_t count = order.size();
@@ -699,7 +794,8 @@ bool TTour::CreateNextRound() {
       eligibleCount += eligible[i];
     }
     std::int32_t desks = (TourType == ttKnockOut ? eligibleCount : static_cast<std::int32_t>(count)) / 2;
-    if (Rounds.size() < static_cast<std::size_t>(RoundCount)) Rounds.resize(static_cast<std::size_t>(RoundCount));
+    if (Rounds.size() < static_cast<std::size_t>(RoundCount))
+      Rounds.resize(static_cast<std::size_t>(RoundCount));
     TRound& round = Rounds[static_cast<std::size_t>(r)];
     round.Desks.assign(static_cast<std::size_t>(desks), TDesk{NotPaired, NotPaired, 0, ""});
     round.DeskCount = 0;

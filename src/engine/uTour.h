@@ -33,8 +33,8 @@ extern const std::array<const char*, ResultCount> ResultPlayerHtml; // "&nbsp;",
 extern const std::array<const char*, ResultCount> ResultDeskHtml;   // "&nbsp;&nbsp;-&nbsp;&nbsp;", ...
 
 // Score slots: indexes into TTour::Scores.
-inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, LoseCScore = 5, AbortScore = 6,
-                     FreeRoundScore = 8;
+inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, LoseCScore = 5,
+                     AbortScore = 6, FreeRoundScore = 8;
 
 // Opponent and seat values that are not players.
 inline constexpr std::int32_t FreeOpponent = 0x7FFFFFFE;
@@ -142,3 +142,12 @@ std::string ViewCaptionSuffix(const TTour* tour);
 
 // Set by "Cancel Pairing" while a search runs; cleared by the pairing command before it.
 extern bool PairingCancelFlag;
+
+// Counters of the last CreateNextRound search, for tests and benchmarks: desks seated, and
+// seated desks whose deeper search failed (0 unless cancelled: the search never enters a branch
+// it cannot complete).
+struct TPairingStats {
+  std::uint64_t Seated = 0;
+  std::uint64_t DeadBranches = 0;
+};
+extern TPairingStats LastPairingStats;

@@ -1,62 +1,79 @@
-// The tournament options dialog's "OK" rule; see ufTournamentOptions.h. Values are stored one by
-// one, so a text that cannot be read leaves the earlier ones stored, as the user typed them.
+// The tournament options dialog's rules. Forfeit points have no fields: confirming the dialog
+// makes a forfeit win worth a win and a forfeit loss worth a loss.
 
 #include "engine/ufTournamentOptions.h"
 
+#include <exception>
 #include <limits>
 
+#include "engine/uEloFunctions.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
 
-namespace {
-constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
+std::vector<std::string> ScoreChoices() {
+  std::vector<std::string> choices;
+  for (std::int32_t value : {0, 5, 10, 20}) choices.push_back(NumberToText(value, 1, ofDisplay));
+  return choices;
 }
 
-TTournamentOptionsFields TournamentOptionsFieldsFor(const TTour& tour, TOutputForm form) {
-  TTournamentOptionsFields f;
+TTourOptionsFields TourOptionsFields(const TTour& tour) {
+  TTourOptionsFields f;
   f.Title = tour.Name;
   f.Site = tour.Site;
-  f.Start = DateTimeText(tour.StartTime, 0, form);
-  f.Type = tour.TourType;
-  f.Pairing = tour.PairingType;
-  f.MaxLoses = NumberToText(static_cast<std::int64_t>(tour.MaxLoses), 0, form);
-  f.WinScore = NumberToText(tour.Scores[WinScore], 1, form);
-  f.DrawScore = NumberToText(tour.Scores[DrawScore], 1, form);
-  f.LoseScore = NumberToText(tour.Scores[LoseScore], 1, form);
-  f.FreeRoundScore = NumberToText(tour.Scores[FreeRoundScore], 1, form);
-  f.AbortScore = NumberToText(tour.Scores[AbortScore], 1, form);
+  f.Start = DateTimeText(tour.StartTime, 0, ofDisplay);
+  f.TourType = tour.TourType;
+  f.PairingType = tour.PairingType;
+  f.MaxLoses = NumberToText(static_cast<std::int64_t>(tour.MaxLoses), 0, ofDisplay);
+  f.RoundIndex = NumberToText(tour.CurrentRound + 1, 0, ofDisplay);
+  f.RoundCount = NumberToText(tour.RoundCount, 0, ofDisplay);
+  f.AvgRating = RatingText(tour.AverageRating, ofDisplay);
+  f.Win = NumberToText(tour.Scores[WinScore], 1, ofDisplay);
+  f.Draw = NumberToText(tour.Scores[DrawScore], 1, ofDisplay);
+  f.Lose = NumberToText(tour.Scores[LoseScore], 1, ofDisplay);
+  f.Free = NumberToText(tour.Scores[FreeRoundScore], 1, ofDisplay);
+  f.Aborted = NumberToText(tour.Scores[AbortScore], 1, ofDisplay);
   return f;
 }
 
-TOptionsOutcome TournamentOptionsOK(TTour& tour, const TTournamentOptionsFields& fields, TInputForm form,
-                                    const std::function<void()>& markModified) {
-  const bool toEvery = fields.Type == ttEvery, fromEvery = tour.TourType == ttEvery;
-  if (toEvery != fromEvery && tour.RoundCount > 0) {
+bool PairingEnabled(std::int32_t tourType) {
+  return tourType == ttSwiss;
+}
+bool MaxLosesEnabled(std::int32_t tourType) {
+  return tourType == ttKnockOut;
+}
+
+TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& fields) {
+  const bool toRoundRobin = fields.TourType == ttEvery;
+  if (toRoundRobin != (tour.TourType == ttEvery) && tour.RoundCount > 0) {
     Warning(Translate("Game type can not be changed."));
-    return ooRefused;
+    return toRefused;
   }
-  const bool useLocale = form == ifDisplay;
-  TOptionsOutcome outcome = ooStored;
+  constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
   try {
     tour.Name = fields.Title;
     tour.Site = fields.Site;
-    tour.StartTime = TextToDateTime(fields.Start, form);
-    tour.TourType = fields.Type >= 0 && fields.Type < TourTypeCount ? static_cast<TTourType>(fields.Type) : ttSwiss;
-    tour.PairingType =
-        fields.Pairing >= 0 && fields.Pairing < PairingTypeCount ? static_cast<TPairingType>(fields.Pairing) : ptOld;
-    tour.MaxLoses = static_cast<std::uint32_t>(TextToInt(fields.MaxLoses, useLocale, 1, 1, MaxInt));
+    tour.StartTime = TextToDateTime(fields.Start, ifDisplay);
+    // A list index outside the lists keeps the stored value: the lists cannot produce one.
+    if (fields.TourType >= 0 && fields.TourType < TourTypeCount)
+      tour.TourType = static_cast<TTourType>(fields.TourType);
+    if (fields.PairingType >= 0 && fields.PairingType < PairingTypeCount)
+      tour.PairingType = static_cast<TPairingType>(fields.PairingType);
+    tour.MaxLoses = static_cast<std::uint32_t>(TextToInt(fields.MaxLoses, true, 1, 1, maxInt));
     auto points = [&](const std::string& text, std::int32_t def) {
-      return TextToInt(text, useLocale, 0, def, MaxInt, 10);
+      return TextToInt(text, true, 0, def, maxInt, 10);
     };
-    tour.Scores[WinScore] = tour.Scores[WinCScore] = points(fields.WinScore, 10);
-    tour.Scores[DrawScore] = points(fields.DrawScore, 5);
-    tour.Scores[LoseScore] = tour.Scores[LoseCScore] = points(fields.LoseScore, 0);
-    tour.Scores[FreeRoundScore] = points(fields.FreeRoundScore, 10);
-    tour.Scores[AbortScore] = points(fields.AbortScore, 0);
+    tour.Scores[WinScore] = points(fields.Win, 10);
+    tour.Scores[WinCScore] = tour.Scores[WinScore];
+    tour.Scores[DrawScore] = points(fields.Draw, 5);
+    tour.Scores[LoseScore] = points(fields.Lose, 0);
+    tour.Scores[LoseCScore] = tour.Scores[LoseScore];
+    tour.Scores[FreeRoundScore] = points(fields.Free, 10);
+    tour.Scores[AbortScore] = points(fields.Aborted, 0);
+    return toStored;
   } catch (const std::exception& e) {
     Warning(e.what());
-    outcome = ooFailed;
+    return toFailed;
   }
-  if (markModified) markModified();
-  return outcome;
 }

@@ -1,34 +1,37 @@
 #pragma once
-// The rules behind the tournament options dialog: the texts it shows for a tournament and what
-// "OK" checks and stores. The game system cannot change between round robin and the pairing
-// systems once rounds exist, because the rounds were made under the other system's rules.
+// The rules of the tournament options dialog: the texts it shows, which fields are enabled, and
+// the refusals and store order of its OK button. The dialog window only binds its fields to these.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/uTour.h"
-#include "text/uInputFormat.h"
-#include "text/uOutputFormat.h"
 
-struct TTournamentOptionsFields {
+struct TTourOptionsFields {
   std::string Title;
   std::string Site;
   std::string Start;
-  std::int32_t Type = 0;    // TTourType
-  std::int32_t Pairing = 0; // TPairingType
+  std::int32_t TourType = ttEvery;   // list index = enumeration value
+  std::int32_t PairingType = ptFIDE; // list index = enumeration value
   std::string MaxLoses;
-  std::string WinScore, DrawScore, LoseScore, FreeRoundScore, AbortScore; // in points, "0.5"
+  std::string Win, Draw, Lose, Free, Aborted; // points, one decimal
+  std::string RoundIndex, RoundCount;         // read-only
+  std::string AvgRating;                      // read-only
 };
 
-// The fields as the dialog shows them for a tournament.
-TTournamentOptionsFields TournamentOptionsFieldsFor(const TTour& tour, TOutputForm form);
+// The choices of the five point fields: 0, half a point, one and two points.
+std::vector<std::string> ScoreChoices();
+// FormShow: every field from the tournament.
+TTourOptionsFields TourOptionsFields(const TTour& tour);
+// ComboBoxTypeChange: "Pairing" only for Swiss, "Max Loses" only for single elimination.
+bool PairingEnabled(std::int32_t tourType);
+bool MaxLosesEnabled(std::int32_t tourType);
 
-enum TOptionsOutcome : std::uint8_t {
-  ooStored,  // every value stored
-  ooRefused, // "Game type can not be changed."; nothing stored
-  ooFailed   // a text could not be read; the values before it are stored
+enum TTourOptionsOutcome : std::uint8_t {
+  toRefused, // the game type may not change: nothing stored, the dialog stays open
+  toStored,  // everything stored: the dialog closes
+  toFailed   // an input error was shown; the values before it are stored, the dialog stays open
 };
-// "OK". Stored or failed: markModified runs (the dialog closes only when stored).
-TOptionsOutcome TournamentOptionsOK(TTour& tour, const TTournamentOptionsFields& fields, TInputForm form,
-                                    const std::function<void()>& markModified = {});
+// ButtonOkClick. After toStored and toFailed the caller marks the document changed and refreshes.
+TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& fields);

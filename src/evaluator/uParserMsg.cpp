@@ -37,8 +37,12 @@ void TParserMessages::AddParserMessage(std::int32_t source, std::int32_t line, T
 }
 
 std::string TParserMessages::MessageLine(const TParserMessage& m) {
-  return "[" + LevelName(m.Level) + "] (" + Number(m.Line + 1) + ", " + Number(m.StartColumn + 1) + ".." +
-         Number(m.EndColumn + 1) + "): " + m.Text;
+  // Appended piece by piece: a chain of operator+ trips a false -Wrestrict in g++ 12 at -O3.
+  std::string line = "[";
+  line.append(LevelName(m.Level)).append("] (").append(Number(m.Line + 1)).append(", ");
+  line.append(Number(m.StartColumn + 1)).append("..").append(Number(m.EndColumn + 1)).append("): ");
+  line.append(m.Text);
+  return line;
 }
 
 std::string TParserMessages::MessagesText() const {

@@ -181,7 +181,7 @@ bool TFile::Open(std::string_view fileName, TFileMode mode) {
   ::posix_fadvise(Handle, 0, 0, POSIX_FADV_SEQUENTIAL);
   struct stat info {};
   while (::fstat(Handle, &info) != 0) {
-    if (!ErrorRetry(ErrorCodeText(errno))) {
+    if (!IOError(TempFileName, errno)) {
       info.st_size = -1;
       break;
     }

@@ -653,6 +653,12 @@ void ReadDir(TArrayOfString& names, std::string_view folder, bool withPath, bool
     MainLogAdd(std::to_string(names.size() - before) + " files found in folder " + std::string(folder) + ".", mlDebug);
 }
 
+TFileDialogStart FileDialogStart(std::string_view fileName) {
+  return {ExistingDir(FullPath(fileName)), ExtractFileName(FullPath(fileName))};
+}
+
+std::string FileDialogResult(std::string_view chosenFileName) { return ShortenPath(chosenFileName); }
+
 std::string FilterItem(std::string_view description, const std::vector<std::string>& extensions) {
   std::string list;
   for (const auto& ext : extensions) {

@@ -84,6 +84,15 @@ double FileTimeToDateTime(std::int64_t nanoseconds);
 void ReadDir(TArrayOfString& names, std::string_view folder, bool withPath, bool folders, bool files,
              const std::vector<std::string>& extensions = {}, bool sorted = true);
 
+// A file dialog for a stored name starts in the nearest existing folder with the name part preset;
+// the chosen file is stored shortened. The GUI's ExecuteFileDialog runs the dialog between the two.
+struct TFileDialogStart {
+  std::string Folder;
+  std::string Name;
+};
+TFileDialogStart FileDialogStart(std::string_view fileName);
+std::string FileDialogResult(std::string_view chosenFileName);
+
 // Filter strings of file dialogs: "Text file (*.txt)|*.txt".
 std::string FilterItem(std::string_view description, const std::vector<std::string>& extensions);
 std::string AllFilesFilter();

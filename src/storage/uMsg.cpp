@@ -28,7 +28,7 @@ TMessageState& State() {
 }
 
 // The dialog keeps the history; the presenter sees the newest record with its place in it.
-int ShowRecord(std::size_t index) {
+TMessageAnswer PresentRecord(std::size_t index) {
   TMessageState& state = State();
   const TIgnore& record = state.History[index];
   TMessageRequest request;
@@ -50,13 +50,28 @@ int ShowRecord(std::size_t index) {
   }
   state.Showing = false;
   TIgnore& shown = state.History[index]; // the presenter may have added records
-  if (answer.Button < 0 || answer.Button >= static_cast<int>(shown.Buttons.size())) return -1;
+  if (answer.Button < 0 || answer.Button >= static_cast<int>(shown.Buttons.size())) {
+    answer.Button = -1;
+    return answer;
+  }
   shown.Result = answer.Button;
   if (answer.Remember != 0) {
     shown.Remember = std::min<std::uint8_t>(answer.Remember, 2);
     state.Mode = std::max(state.Mode, shown.Remember);
   }
-  return shown.Result;
+  return answer;
+}
+
+// Shows a record; after an answer the dialog moves on to the messages that arrived while it was
+// open and are still unanswered, instead of closing.
+int ShowRecord(std::size_t index) {
+  TMessageState& state = State();
+  const std::size_t firstNew = state.History.size();
+  const TMessageAnswer answer = PresentRecord(index);
+  if (answer.Button < 0) return -1;
+  for (std::size_t next = firstNew; next < state.History.size() && state.Mode != 2; ++next)
+    if (state.History[next].Result < 0 && PresentRecord(next).Button < 0) break;
+  return answer.Button;
 }
 
 std::vector<std::string> Captions(TDlgButtons buttons, std::vector<TDlgButton>& order) {

@@ -197,7 +197,12 @@ bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save
   }
   ini.RWString(MainSection, "Name", save, tour.Name);
   ini.RWString(MainSection, "Site", save, tour.Site);
-  ini.RWDateTime(MainSection, "StartTime", save, tour.StartTime);
+  // No start time is written as an empty value; read back it must stay none, not become the time
+  // of loading (the store's rule for an empty date-time is the caller's default).
+  if (!save && ini.ValueExists(MainSection, "StartTime") && ini.ReadString(MainSection, "StartTime", "").empty())
+    tour.StartTime = 0;
+  else
+    ini.RWDateTime(MainSection, "StartTime", save, tour.StartTime);
   ini.RWEnum(MainSection, TourTypeInfo, save, tour.TourType);
   ini.RWEnum(MainSection, PairingTypeInfo, save, tour.PairingType);
   ini.RWNum(MainSection, "MaxLoses", save, tour.MaxLoses);

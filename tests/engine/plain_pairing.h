@@ -18,16 +18,19 @@ struct TPlainSearch {
   std::int32_t Desks = 0;
   std::vector<char> Eligible;
   std::uint64_t Steps = 0;
-  std::uint64_t StepLimit = 0; // 0: none
+  std::uint64_t StepLimit = 0;                      // 0: none
   std::chrono::steady_clock::time_point Deadline{}; // ignored when it is the epoch
   bool TimedOut = false;
 
-  TRoundEntry& Entry(std::int32_t i) { return T.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(R)]; }
+  TRoundEntry& Entry(std::int32_t i) {
+    return T.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(R)];
+  }
 
   std::int32_t Streak(std::int32_t player, std::int32_t colour) {
     std::int32_t streak = 1;
     for (std::int32_t r = R; r >= 1; --r) {
-      std::int32_t c = T.Players[static_cast<std::size_t>(player)].Entries[static_cast<std::size_t>(r)].Colour;
+      std::int32_t c =
+          T.Players[static_cast<std::size_t>(player)].Entries[static_cast<std::size_t>(r)].Colour;
       if (c == 0) continue;
       if (c != colour) break;
       ++streak;
@@ -43,7 +46,9 @@ struct TPlainSearch {
     long v[2];
     for (int t = 0; t < 2; ++t) {
       std::int32_t w = t == 0 ? p : q, b = t == 0 ? q : p;
-      long value = 1000 - t - 10 * (T.Players[static_cast<std::size_t>(w)].First - T.Players[static_cast<std::size_t>(b)].First);
+      long value =
+          1000 - t -
+          10 * (T.Players[static_cast<std::size_t>(w)].First - T.Players[static_cast<std::size_t>(b)].First);
       if (R == 0 && t == 1 && q % 2 == 1) value += 2;
       const std::int32_t who[2] = {w, b};
       const int colour[2] = {1, -1};
@@ -140,7 +145,8 @@ inline bool CreateNextRound(TTour& t, std::uint64_t stepLimit = 0, bool* timedOu
     eligible += s.Eligible[static_cast<std::size_t>(i)];
   }
   s.Desks = (t.TourType == ttKnockOut ? eligible : t.PlayerCount) / 2;
-  if (t.Rounds.size() < static_cast<std::size_t>(t.RoundCount)) t.Rounds.resize(static_cast<std::size_t>(t.RoundCount));
+  if (t.Rounds.size() < static_cast<std::size_t>(t.RoundCount))
+    t.Rounds.resize(static_cast<std::size_t>(t.RoundCount));
   t.Rounds[static_cast<std::size_t>(s.R)].Desks.assign(static_cast<std::size_t>(s.Desks), TDesk{});
   t.Rounds[static_cast<std::size_t>(s.R)].DeskCount = 0;
   bool ok = s.Search(0);

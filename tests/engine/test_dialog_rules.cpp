@@ -1,97 +1,237 @@
 #include <gtest/gtest.h>
 
+#include "engine/uDesk.h"
 #include "engine/uPlayer.h"
 #include "engine/ufTournamentOptions.h"
 #include "platform/uMessagePresenter.h"
-#include "storage/uMsg.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
 #include "tour_fixtures.h"
 
 namespace {
 
+using fixtures::AddRound;
+using fixtures::MakeTour;
+
 struct DialogRules : ::testing::Test {
   THeadlessMessagePresenter presenter;
   TScopedMessagePresenter scope{presenter};
-  int modified = 0;
-  std::function<void()> mark = [this] { ++modified; };
-  void SetUp() override { ResetMessageHistory(); }
+  std::string LastMessage() const { return presenter.Shown.empty() ? "" : presenter.Shown.back().Text; }
 };
 
-TEST_F(DialogRules, PlayerLotsAndEditing) {
-  TTour t = fixtures::MakeTour({1500, 1600, 1700});
-  t.Players[2].Lot = 4;
-  TPlayerFields add = PlayerFieldsFor(t, t.PlayerCount, ofFile);
-  EXPECT_EQ(add.Lot, "3");
-  EXPECT_TRUE(add.Name.empty() && add.Rating.empty());
+// ---- Desk results ------------------------------------------------------------------------------
 
-  // Editing keeps the player's own lot without calling it a duplicate.
-  TPlayerFields edit = PlayerFieldsFor(t, 1, ofFile);
-  EXPECT_EQ(edit.Lot, "2");
-  edit.Rating = "";
-  edit.Club = "  Club  ";
-  EXPECT_TRUE(PlayerDialogOK(t, 1, edit, ifFile, mark));
-  EXPECT_EQ(t.Players[1].Rating, 0);
-  EXPECT_EQ(t.Players[1].Club, "Club");
-  EXPECT_EQ(t.PlayerCount, 3);
-
-  // An empty lot stands for the target index (3 here), which goes through the same duplicate test.
-  add.Name = "New";
-  add.Lot = "";
-  t.Players[0].Lot = 3;
-  EXPECT_FALSE(PlayerDialogOK(t, t.PlayerCount, add, ifFile, mark));
-  EXPECT_EQ(presenter.Shown.back().Text, "Duplicate lot '3'.");
-  add.Lot = "abc+";
-  EXPECT_FALSE(PlayerDialogOK(t, t.PlayerCount, add, ifFile, mark));
-  EXPECT_EQ(presenter.Shown.back().Level, mlError);
-  add.Lot = "";
-  add.Rating = "x(";
-  t.Players[0].Lot = 1;
-  EXPECT_FALSE(PlayerDialogOK(t, t.PlayerCount, add, ifFile, mark));
-  EXPECT_EQ(presenter.Shown.back().Level, mlWarning);
-  EXPECT_EQ(t.PlayerCount, 3);
-  EXPECT_EQ(modified, 1);
+TEST_F(DialogRules, SetResultFromEitherRowAndAbortedGames) {
+  TTour t = MakeTour({2000, 1900, 1800, 1700});
+  AddRound(t, {{0, 1, rsNone}, {2, 3, rsNone}});
+  EXPECT_TRUE(SetResult(t, {1}, rsWin)); // the black row
+  EXPECT_EQ(t.Players[0].Entries[0].Result, rsWin);
+  EXPECT_EQ(t.Players[1].Entries[0].Result, rsLoss);
+  EXPECT_STREQ(ResultDeskTexts[t.Rounds[0].Desks[0].Result], "1 - 0");
+  SetResult(t, {2, 3}, rsAborted);
+  EXPECT_EQ(t.Players[2].Entries[0].Result, rsAborted);
+  EXPECT_EQ(t.Players[3].Entries[0].Result, rsAborted);
+  t.Scores[AbortScore] = 3;
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[2].Score, 3);
+  EXPECT_EQ(t.Players[3].Score, 3);
+  EXPECT_EQ(DeskMenuCheckedResult(&t, 3), rsAborted);
 }
 
-TEST_F(DialogRules, PlayerAddedAfterRoundsGetsFreeRounds) {
-  TTour t = fixtures::MakeTour({1500, 1600});
-  fixtures::AddRound(t, {{0, 1, rsWin}});
-  TPlayerFields f = PlayerFieldsFor(t, t.PlayerCount, ofFile);
-  f.Name = "Late";
-  ASSERT_TRUE(PlayerDialogOK(t, t.PlayerCount, f, ifFile));
-  ASSERT_EQ(t.Players[2].Entries.size(), 1u);
-  EXPECT_EQ(t.Players[2].Entries[0].Opponent, FreeOpponent);
+TEST_F(DialogRules, ExpectedResult) {
+  struct Case {
+    int white, black;
+    TResult expected;
+  } cases[] = {{2100, 1900, rsWin}, {1900, 2100, rsDraw}, {1700, 2100, rsLoss}, {0, 0, rsDraw}};
+  for (const Case& c : cases) {
+    TTour t = MakeTour({c.white, c.black});
+    AddRound(t, {{0, 1, rsNone}});
+    SetResult(t, {0}, ExpectedResultTag);
+    EXPECT_EQ(t.Rounds[0].Desks[0].Result, c.expected) << c.white << " " << c.black;
+    EXPECT_EQ(t.Players[1].Entries[0].Result, InverseResult(c.expected));
+  }
+  TTour lone = MakeTour({2000, 1000});
+  AddRound(lone, {{0, -1, rsNone}});
+  SetResult(lone, {0}, ExpectedResultTag);
+  EXPECT_EQ(lone.Rounds[0].Desks[0].Result, rsNone); // no black player: skipped
+  SetResult(lone, {0}, rsWin);
+  EXPECT_EQ(lone.Players[0].Entries[0].Result, rsWin);
 }
 
-TEST_F(DialogRules, OptionsStoreForfeitsWithWinsAndStopAtAnUnreadableText) {
-  TTour t = fixtures::MakeTour({1500, 1600});
+TEST_F(DialogRules, SwapPlayersOncePerDesk) {
+  TTour t = MakeTour({2000, 1900, 1800, 1700});
+  AddRound(t, {{0, 1, rsWin}, {2, 3, rsDraw}});
+  SwapPlayers(t, {0, 1}); // both rows of desk 1
+  const TDesk& d = t.Rounds[0].Desks[0];
+  EXPECT_EQ(d.White, 1);
+  EXPECT_EQ(d.Black, 0);
+  EXPECT_STREQ(ResultDeskTexts[d.Result], "0 - 1");
+  EXPECT_EQ(t.Players[0].Entries[0], (TRoundEntry{1, -1, rsWin}));
+  EXPECT_EQ(t.Players[1].Entries[0], (TRoundEntry{0, 1, rsLoss}));
+  SwapPlayers(t, {3});
+  EXPECT_EQ(t.Rounds[0].Desks[1].White, 3);
+}
+
+TEST_F(DialogRules, CommentsAndMenuState) {
+  TTour t = MakeTour({2000, 1900, 1800, 1700});
+  AddRound(t, {{0, 1, rsNone}, {2, 3, rsNone}});
+  std::vector<int> asked;
+  CommentDesks(t, {0, 1, 3}, [&](int desk, std::string& text) {
+    asked.push_back(desk);
+    text = "late " + std::to_string(desk);
+    return desk == 0;
+  });
+  EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+  EXPECT_EQ(t.Rounds[0].Desks[0].Comment, "late 0");
+  EXPECT_EQ(t.Rounds[0].Desks[1].Comment, "");
+  EXPECT_EQ(CommentCaption(2), "Desk 3 Comment");
+  EXPECT_TRUE(DeskMenuEnabled(&t));
+  t.CurrentRound = -1;
+  EXPECT_FALSE(DeskMenuEnabled(&t));
+  EXPECT_FALSE(DeskMenuEnabled(nullptr));
+  EXPECT_FALSE(SetResult(t, {0}, rsWin)); // nothing to set in the Presentation
+}
+
+// ---- Player dialog -----------------------------------------------------------------------------
+
+TPlayerFields Fields(std::string lot, std::string name, std::string date = "", std::string rating = "") {
+  TPlayerFields f;
+  f.Lot = std::move(lot);
+  f.Name = std::move(name);
+  f.Date = std::move(date);
+  f.Rating = std::move(rating);
+  return f;
+}
+
+TEST_F(DialogRules, PlayerAddOffersFirstFreeLotAndStoresTrimmed) {
+  TTour t;
+  EXPECT_EQ(PlayerFieldsFor(t, 0).Lot, "1");
+  EXPECT_EQ(PlayerDialogCaption(t, 0), "Add Player 1");
+  TPlayerFields f = Fields("1", "  Anna \t", "", "");
+  f.Club = " Club\r\n";
+  f.Title = ftWGM;
+  ASSERT_TRUE(PlayerButtonOK(t, 0, f));
+  ASSERT_EQ(t.PlayerCount, 1);
+  EXPECT_EQ(t.Players[0].Name, "Anna");
+  EXPECT_EQ(t.Players[0].Club, "Club");
+  EXPECT_EQ(t.Players[0].Rating, 0);
+  EXPECT_EQ(t.Players[0].Title, ftWGM);
+  ASSERT_TRUE(PlayerButtonOK(t, 1, Fields("2", "Bert", "", "2100")));
+  ASSERT_TRUE(PlayerButtonOK(t, 2, Fields("4", "Cyril")));
+  EXPECT_EQ(PlayerFieldsFor(t, 3).Lot, "3");
+  EXPECT_EQ(PlayerFieldsFor(t, 1).Rating, "2100");
+  EXPECT_EQ(PlayerDialogCaption(t, 1), "Edit Player 2");
+  EXPECT_TRUE(presenter.Shown.empty());
+}
+
+TEST_F(DialogRules, PlayerChecksInOrder) {
+  TTour t;
+  ASSERT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna")));
+  ASSERT_TRUE(PlayerButtonOK(t, 1, Fields("2", "Bert")));
+  ASSERT_TRUE(PlayerButtonOK(t, 2, Fields("3", "Cyril")));
+
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", " \t ")));
+  EXPECT_EQ(LastMessage(), "Missing player name.");
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", "Anna"))); // same name, both without a date
+  EXPECT_EQ(LastMessage(), "Duplicate player 'Anna'.");
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("", "Dora"))); // empty lot: the target index, 3
+  EXPECT_EQ(LastMessage(), "Duplicate lot '3'.");
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("1", "Anna"))); // the lot is compared first
+  EXPECT_EQ(LastMessage(), "Duplicate lot '1'.");
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", "Dora", "no date at all")));
+  EXPECT_FALSE(LastMessage().empty());
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", "Dora", "", "-5x")));
+  EXPECT_EQ(t.PlayerCount, 3);
+  EXPECT_THROW(PlayerButtonOK(t, 3, Fields("abc", "Dora")), EConvertError);
+  EXPECT_EQ(t.PlayerCount, 3);
+
+  EXPECT_TRUE(PlayerButtonOK(t, 3, Fields("9", "anna")));             // letter case makes another name
+  EXPECT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna", "", "1500"))); // own lot is no duplicate
+  EXPECT_EQ(t.Players[0].Rating, 1500);
+}
+
+TEST_F(DialogRules, PlayerBirthDatesSeparateNamesakesAndLatePlayersGetFreeRounds) {
+  TTour t;
+  double date = 30000;
+  std::string dateText = DateText(date, ofDisplay);
+  ASSERT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna", dateText)));
+  EXPECT_EQ(t.Players[0].BornDate, date);
+  EXPECT_FALSE(PlayerButtonOK(t, 1, Fields("2", "Anna", dateText)));
+  EXPECT_TRUE(PlayerButtonOK(t, 1, Fields("2", "Anna")));
+  AddRound(t, {{0, 1, rsDraw}});
+  AddRound(t, {{1, 0, rsDraw}});
+  t.CurrentRound = -1;
+  ASSERT_TRUE(PlayerButtonOK(t, 2, Fields("3", "Late")));
+  EXPECT_EQ(t.Players[2].Entries.size(), 2u);
+  t.CurrentRound = 1;
+  t.Recompute(false);
+  EXPECT_EQ(t.Players[2].Score, 20);
+}
+
+// ---- Tournament options ------------------------------------------------------------------------
+
+TEST_F(DialogRules, OptionsShowAndEnable) {
+  TTour t;
+  TTourOptionsFields f = TourOptionsFields(t);
+  EXPECT_EQ(f.RoundIndex + "/" + f.RoundCount, "0/0");
+  EXPECT_EQ(f.Win, NumberToText(10, 1, ofDisplay));
+  EXPECT_EQ(ScoreChoices().size(), 4u);
+  EXPECT_EQ(ScoreChoices()[1], NumberToText(5, 1, ofDisplay));
+  EXPECT_TRUE(PairingEnabled(ttSwiss));
+  EXPECT_FALSE(MaxLosesEnabled(ttSwiss));
+  EXPECT_FALSE(PairingEnabled(ttEvery));
+  EXPECT_FALSE(MaxLosesEnabled(ttEvery));
+  EXPECT_TRUE(MaxLosesEnabled(ttKnockOut));
+  t.RoundCount = 5;
+  t.CurrentRound = 2;
+  f = TourOptionsFields(t);
+  EXPECT_EQ(f.RoundIndex + "/" + f.RoundCount, "3/5");
+}
+
+TEST_F(DialogRules, OptionsGameTypeRefusalAndStoring) {
+  TTour t = MakeTour({2000, 1900}, ttSwiss);
+  AddRound(t, {{0, 1, rsWin}});
+  TTourOptionsFields f = TourOptionsFields(t);
+  f.TourType = ttEvery;
+  f.Title = "changed";
+  EXPECT_EQ(TourOptionsButtonOk(t, f), toRefused);
+  EXPECT_EQ(LastMessage(), "Game type can not be changed.");
+  EXPECT_EQ(t.Name, "");
+  f.TourType = ttKnockOut;
+  f.MaxLoses = "2";
   t.Scores[WinCScore] = 7;
-  TTournamentOptionsFields f = TournamentOptionsFieldsFor(t, ofFile);
-  EXPECT_EQ(f.WinScore, "1.0");
-  f.WinScore = "1.5";
-  f.LoseScore = "0.5";
-  EXPECT_EQ(TournamentOptionsOK(t, f, ifFile, mark), ooStored);
+  f.Win = "1.5";
+  f.Lose = "0.5";
+  EXPECT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.Name, "changed");
+  EXPECT_EQ(t.TourType, ttKnockOut);
+  EXPECT_EQ(t.MaxLoses, 2u);
   EXPECT_EQ(t.Scores[WinScore], 15);
   EXPECT_EQ(t.Scores[WinCScore], 15);
   EXPECT_EQ(t.Scores[LoseCScore], 5);
+  f.TourType = ttSwiss;
+  EXPECT_EQ(TourOptionsButtonOk(t, f), toStored);
 
-  f.Title = "Renamed";
-  f.MaxLoses = "2";
-  f.DrawScore = "half(";
-  f.FreeRoundScore = "3";
-  EXPECT_EQ(TournamentOptionsOK(t, f, ifFile, mark), ooFailed);
-  EXPECT_EQ(t.Name, "Renamed");
-  EXPECT_EQ(t.MaxLoses, 2u);
-  EXPECT_EQ(t.Scores[FreeRoundScore], 10); // after the unreadable draw: not stored
-  EXPECT_EQ(modified, 2);
+  TTour fresh;
+  TTourOptionsFields g = TourOptionsFields(fresh);
+  g.TourType = ttSwiss;
+  g.Draw = "";
+  EXPECT_EQ(TourOptionsButtonOk(fresh, g), toStored);
+  EXPECT_EQ(fresh.TourType, ttSwiss);
+  EXPECT_EQ(fresh.Scores[DrawScore], 5); // empty text: the default
+}
 
-  fixtures::AddRound(t, {{0, 1, rsWin}});
-  f = TournamentOptionsFieldsFor(t, ofFile);
-  f.Type = ttEvery;
-  EXPECT_EQ(TournamentOptionsOK(t, f, ifFile, mark), ooRefused);
-  EXPECT_EQ(presenter.Shown.back().Text, "Game type can not be changed.");
-  f.Type = ttKnockOut;
-  EXPECT_EQ(TournamentOptionsOK(t, f, ifFile, mark), ooStored);
-  EXPECT_EQ(t.TourType, ttKnockOut);
-  EXPECT_EQ(modified, 3);
+TEST_F(DialogRules, OptionsInputErrorKeepsEarlierValues) {
+  TTour t;
+  TTourOptionsFields f = TourOptionsFields(t);
+  f.Title = "Open";
+  f.MaxLoses = "3";
+  f.Win = "two points";
+  EXPECT_EQ(TourOptionsButtonOk(t, f), toFailed);
+  EXPECT_FALSE(LastMessage().empty());
+  EXPECT_EQ(t.Name, "Open");
+  EXPECT_EQ(t.MaxLoses, 3u);
+  EXPECT_EQ(t.Scores[WinScore], 10);
 }
 
 } // namespace

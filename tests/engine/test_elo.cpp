@@ -8,15 +8,14 @@
 
 namespace {
 
-const TOutputForm kFile = static_cast<TOutputForm>(0), kHtml = static_cast<TOutputForm>(1),
-                  kDisplay = static_cast<TOutputForm>(2);
+const TOutputForm kFile = ofFile, kHtml = ofHtml, kDisplay = ofDisplay;
 
 TEST(Elo, RatingDifferenceFromTable) {
   struct Case {
     long double p;
     int d;
-  } cases[] = {{0.7L, 149}, {0.3L, -149}, {0.5L, 0},    {0.996L, 765}, {0.004L, -765}, {1.0L, 765}, {3, 765},
-               {0, -765},   {-1, -765},   {0.51L, 7},   {0.49L, -7},   {0.75L, 193},   {0.99L, 677}};
+  } cases[] = {{0.7L, 149}, {0.3L, -149}, {0.5L, 0},  {0.996L, 765}, {0.004L, -765}, {1.0L, 765}, {3, 765},
+               {0, -765},   {-1, -765},   {0.51L, 7}, {0.49L, -7},   {0.75L, 193},   {0.99L, 677}};
   for (const Case& c : cases) EXPECT_EQ(RatingDifference(c.p), c.d) << static_cast<double>(c.p);
   EXPECT_EQ(RatingDifference(std::nanl("")), -765);
 }
@@ -25,9 +24,10 @@ TEST(Elo, ScoreForDifferenceNearestWithTiesToSmaller) {
   struct Case {
     long double d;
     int percent;
-  } cases[] = {{0, 50}, {100, 64}, {3.5L, 50}, {-3.5L, 49}, {1000, 100}, {-1000, 0}, {765, 100}, {5000, 100},
-               {300, 85}};
-  for (const Case& c : cases) EXPECT_EQ(ScoreForDifference(c.d), c.percent / 100.0L) << static_cast<double>(c.d);
+  } cases[] = {{0, 50},    {100, 64},  {3.5L, 50},  {-3.5L, 49}, {1000, 100},
+               {-1000, 0}, {765, 100}, {5000, 100}, {300, 85}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScoreForDifference(c.d), c.percent / 100.0L) << static_cast<double>(c.d);
 }
 
 TEST(Elo, ExpectedPercent) {
@@ -43,9 +43,9 @@ TEST(Elo, ExpectedPercent) {
 
 TEST(Elo, RatingChangeCoefficients) {
   EXPECT_EQ(RatingChange(2100, 2100, 150, 2, 9000), 7.5L);
-  EXPECT_EQ(RatingChange(2100, 2100, 150, 2, 7000), 12.5L);  // K 25 under 20 years
+  EXPECT_EQ(RatingChange(2100, 2100, 150, 2, 7000), 12.5L); // K 25 under 20 years
   EXPECT_EQ(RatingChange(2450, 2100, 100, 1, 7000), 10 * (1.0L - 0.89L));
-  EXPECT_EQ(RatingChange(2250, 2250, 0, 1, 100), -7.5L);      // K 15 from 2200 whatever the age
+  EXPECT_EQ(RatingChange(2250, 2250, 0, 1, 100), -7.5L); // K 15 from 2200 whatever the age
   EXPECT_EQ(RatingChange(2000, 2000, 0, 0, 9000), 0);
 }
 
@@ -54,9 +54,10 @@ TEST(Elo, ScoreTextForms) {
     int value;
     bool html;
     const char* text;
-  } cases[] = {{-1, true, "?"},        {0, true, "0"},           {50, true, "&frac12;"},  {150, true, "1&frac12;"},
-               {125, true, "1&frac14;"}, {75, true, "&frac34;"}, {200, true, "2"},        {130, true, "1,30"},
-               {30, true, ",30"},       {200, false, "2,00"},    {50, false, ",50"},     {-1, false, "?"},
+  } cases[] = {{-1, true, "?"},          {0, true, "0"},           {50, true, "&frac12;"},
+               {150, true, "1&frac12;"}, {125, true, "1&frac14;"}, {75, true, "&frac34;"},
+               {200, true, "2"},         {130, true, "1,30"},      {30, true, ",30"},
+               {200, false, "2,00"},     {50, false, ",50"},       {-1, false, "?"},
                {5, false, ",05"}};
   for (const Case& c : cases) EXPECT_EQ(ScoreText(c.value, c.html), c.text) << c.value;
 }
@@ -78,10 +79,10 @@ TEST(Elo, ChessFunctions) {
   EXPECT_EQ(*call(ChessArcElo, {}), 0.5L);
   EXPECT_EQ(*call(ChessArcElo, {100}), 0.64L);
   EXPECT_EQ(*call(ChessArcElo, {60, 40}), 0.64L);
-  EXPECT_EQ(*call(ChessEloCalc, {2000, 2100, 1, 1900, 0.5L}), 2193);          // performance
-  EXPECT_EQ(*call(ChessEloCalc, {15, 2000, 1500, 1}), 15 * (1 - 0.85L));       // opponent raised to 1700
+  EXPECT_EQ(*call(ChessEloCalc, {2000, 2100, 1, 1900, 0.5L}), 2193);     // performance
+  EXPECT_EQ(*call(ChessEloCalc, {15, 2000, 1500, 1}), 15 * (1 - 0.85L)); // opponent raised to 1700
   EXPECT_FALSE(call(ChessEloCalc, {2000, 2100}).has_value());
-  EXPECT_FALSE(call(ChessEloCalc, {2000, 0, 1}).has_value());                 // unrated opponent not counted
+  EXPECT_FALSE(call(ChessEloCalc, {2000, 0, 1}).has_value()); // unrated opponent not counted
   EXPECT_EQ(*call(ChessEloCalc, {2000, 0, 1, 1800, 0.5L}), 1800);
   for (const TChessFunction& f : ChessFunctions) EXPECT_NE(f.Compute, nullptr) << f.Name;
   EXPECT_STREQ(ChessFunctions[2].Name, "EloC");
@@ -97,6 +98,23 @@ TEST(Rounding, RoundDivAndHalfAway) {
   EXPECT_EQ(RoundHalfAway(-2.5L), -3);
   EXPECT_EQ(RoundHalfAway(2.4999L), 2);
   EXPECT_EQ(RoundHalfAway(std::nanl("")), 0);
+}
+
+} // namespace
+
+#include "evaluator/uNamespace.h"
+
+namespace {
+
+TEST(Elo, ChessFunctionsInTheEvaluatorRegistry) {
+  RegisterChessFunctions();
+  std::vector<TVector> args = {{2000}, {2100}, {1}, {1900}, {0.5L}};
+  EXPECT_EQ(CallFunction("EloPerfo", args), TVector{2193});
+  EXPECT_EQ(CallFunction("Elo", std::vector<TVector>{}), TVector{});
+  EXPECT_EQ(CallFunction("ArcElo", std::vector<TVector>{{100}}), TVector{0.64L});
+  const TFunction* f = FindFunction("EloC");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ArgCount, -1);
 }
 
 } // namespace

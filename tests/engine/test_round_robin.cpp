@@ -15,7 +15,8 @@ std::vector<std::string> Schedule(const TTour& t) {
   for (int r = 0; r < t.RoundCount; ++r) {
     std::string text = fixtures::DeskList(t, r);
     for (int i = 0; i < t.PlayerCount; ++i)
-      if (t.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(r)].Opponent == FreeOpponent)
+      if (t.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(r)].Opponent ==
+          FreeOpponent)
         text += ", " + std::to_string(i + 1) + " free";
     rounds.push_back(text);
   }
@@ -28,7 +29,8 @@ TEST(RoundRobin, ScheduleTable) {
       {2, {"1-2"}},
       {3, {"2-3, 1 free", "1-2, 3 free", "3-1, 2 free"}},
       {4, {"1-4, 2-3", "4-3, 1-2", "2-4, 3-1"}},
-      {5, {"2-5, 3-4, 1 free", "5-3, 1-2, 4 free", "3-1, 4-5, 2 free", "1-4, 2-3, 5 free", "4-2, 5-1, 3 free"}},
+      {5,
+       {"2-5, 3-4, 1 free", "5-3, 1-2, 4 free", "3-1, 4-5, 2 free", "1-4, 2-3, 5 free", "4-2, 5-1, 3 free"}},
       {6, {"1-6, 2-5, 3-4", "6-4, 5-3, 1-2", "2-6, 3-1, 4-5", "6-5, 1-4, 2-3", "3-6, 4-2, 5-1"}},
   };
   for (const auto& [n, expected] : cases) {
@@ -61,8 +63,10 @@ TEST(RoundRobin, EveryPairMeetsOnceUpTo40) {
                   (TRoundEntry{d.White, -1, 0}));
       }
       for (int i = 0; i < n; ++i) {
-        bool free = t.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(r)].Opponent == FreeOpponent;
-        EXPECT_EQ(seen[static_cast<std::size_t>(i)] + (free ? 1 : 0), 1) << n << " round " << r << " player " << i;
+        bool free = t.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(r)].Opponent ==
+                    FreeOpponent;
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)] + (free ? 1 : 0), 1)
+            << n << " round " << r << " player " << i;
         frees[static_cast<std::size_t>(i)] += free;
       }
     }

@@ -73,7 +73,9 @@ TEST(Standings, MedianBuchholzOfOneOpponentAndForfeits) {
 
 TEST(Standings, UnratedOpponentsAndUnratedPlayers) {
   TTour t = MakeTour({2000, 0, 0});
-  AddRound(t, {{0, 1, rsWin}, });
+  AddRound(t, {
+                  {0, 1, rsWin},
+              });
   t.Recompute(false);
   EXPECT_EQ(t.Players[0].OpponentRating, 0);
   EXPECT_EQ(t.Players[0].Performance, 0);
@@ -101,7 +103,8 @@ TEST(Standings, PresentationRanksByRatingTitleName) {
   t.Players[3].Name = "a";
   t.Recompute(false);
   EXPECT_EQ(t.StandingsOrder, (std::vector<std::int32_t>{1, 3, 2, 0, 4}));
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(t.Players[static_cast<std::size_t>(t.StandingsOrder[static_cast<std::size_t>(i)])].Rank, i);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(t.Players[static_cast<std::size_t>(t.StandingsOrder[static_cast<std::size_t>(i)])].Rank, i);
   EXPECT_EQ(t.Players[0].Score + t.Players[0].Buchholz + t.Players[0].OpponentRating, 0);
 }
 

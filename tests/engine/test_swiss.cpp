@@ -34,8 +34,8 @@ TEST_F(SwissTest, FirstRoundsOfSmallFields) {
     int players;
     TPairingType pairing;
     const char* desks;
-  } cases[] = {{2, ptFIDE, "2-1"}, {4, ptFIDE, "1-3, 4-2"}, {4, ptOld, "2-1, 4-3"},
-               {2, ptOld, "2-1"},  {5, ptFIDE, "1-3, 4-2"}, {6, ptFIDE, "4-1, 2-5, 6-3"},
+  } cases[] = {{2, ptFIDE, "2-1"},         {4, ptFIDE, "1-3, 4-2"}, {4, ptOld, "2-1, 4-3"},
+               {2, ptOld, "2-1"},          {5, ptFIDE, "1-3, 4-2"}, {6, ptFIDE, "4-1, 2-5, 6-3"},
                {6, ptOld, "2-1, 4-3, 6-5"}};
   for (const Case& c : cases) {
     std::vector<int> ratings;
@@ -106,7 +106,8 @@ TEST_F(SwissTest, ColourStreakProhibition) {
   ASSERT_EQ(t.Players[0].First, 1);
   TTour reference = t;
   ASSERT_TRUE(t.CreateNextRound());
-  for (int b = 0; b < t.Rounds[3].DeskCount; ++b) EXPECT_NE(t.Rounds[3].Desks[static_cast<std::size_t>(b)].White, 0);
+  for (int b = 0; b < t.Rounds[3].DeskCount; ++b)
+    EXPECT_NE(t.Rounds[3].Desks[static_cast<std::size_t>(b)].White, 0);
   EXPECT_EQ(DeskList(t, 3), "6-5, 3-2, 4-1");
   ASSERT_TRUE(plain::CreateNextRound(reference));
   EXPECT_EQ(DeskList(reference, 3), DeskList(t, 3));
@@ -136,7 +137,8 @@ TEST_F(SwissTest, KnockOutPairsOnlyPlayersStillIn) {
   const TDesk& first = t.Rounds[0].Desks[0];
   for (int b = 0; b < 2; ++b) {
     const TDesk& d = r2.Desks[static_cast<std::size_t>(b)];
-    EXPECT_FALSE((d.White == first.White && d.Black == first.Black) || (d.White == first.Black && d.Black == first.White));
+    EXPECT_FALSE((d.White == first.White && d.Black == first.Black) ||
+                 (d.White == first.Black && d.Black == first.White));
   }
 }
 
@@ -164,25 +166,46 @@ struct CancellingPump : TEventPump {
   }
 };
 
-TEST_F(SwissTest, CancelDuringALongSearch) {
-  // A field of 40 where the last two players already met and the rest must be tried around
-  // them: forced by giving them both a balance that only fits each other.
-  std::vector<int> ratings(40, 1500);
-  TTour t = MakeTour(ratings);
+// An odd field whose middle player may take neither colour: the players below it must all meet
+// players above it, so the first opponents tried for the top player lead nowhere.
+TTour LockedMiddleField(TPairingType pairing) {
+  TTour t = MakeTour(std::vector<int>(13, 1500), ttSwiss, pairing);
   std::vector<fixtures::TGame> games;
-  for (int i = 0; i < 40; i += 2) games.push_back({i, i + 1, rsDraw});
+  for (int i = 0; i + 1 < 13; i += 2) games.push_back({i, i + 1, rsDraw});
   fixtures::AddRound(t, games);
-  // Nobody may have white or black: every pair is refused, so every desk is tried.
   t.Recompute(false);
-  for (TPlayer& p : t.Players) p.First = 3;
+  std::vector<std::int32_t> order = t.RankPlayers(pairing == ptFIDE);
+  t.Players[static_cast<std::size_t>(order[6])].First = 5;
+  return t;
+}
+
+TEST_F(SwissTest, CancelStopsTheSearchAndDropsTheRound) {
+  TTour t = LockedMiddleField(ptOld);
   CancellingPump pump;
   SetEventPump(&pump);
   bool ok = t.CreateNextRound();
   SetEventPump(nullptr);
   EXPECT_FALSE(ok);
+  EXPECT_EQ(pump.Calls, 3);
   EXPECT_EQ(t.RoundCount, 1);
+  EXPECT_EQ(t.Players[0].Entries.size(), 1u);
   ASSERT_FALSE(presenter.Shown.empty());
-  // The matching test refuses this field at once, without any search step.
+  EXPECT_EQ(presenter.Shown.back().Text, "Pairing canceled.");
+  // Without a cancel the same field pairs.
+  PairingCancelFlag = false;
+  EXPECT_TRUE(t.CreateNextRound());
+}
+
+TEST_F(SwissTest, UnpairableFieldFailsWithoutSearching) {
+  std::vector<int> ratings(40, 1500);
+  TTour t = MakeTour(ratings);
+  std::vector<fixtures::TGame> games;
+  for (int i = 0; i < 40; i += 2) games.push_back({i, i + 1, rsDraw});
+  fixtures::AddRound(t, games);
+  t.Recompute(false);
+  for (TPlayer& p : t.Players) p.First = 3; // nobody may take white
+  EXPECT_FALSE(t.CreateNextRound());
+  EXPECT_EQ(LastPairingStats.Seated, 0u);
   EXPECT_EQ(presenter.Shown.back().Text, "Pairing failed, can not begin next round.");
 }
 
@@ -190,8 +213,8 @@ TEST_F(SwissTest, CancelDuringALongSearch) {
 // The pruned search against the plain one on random fields.
 
 TResult RandomResult(std::mt19937& rng) {
-  static const TResult results[] = {rsWin, rsWin, rsWin, rsDraw, rsDraw, rsLoss, rsLoss, rsLoss,
-                                    rsWinForfeit, rsLossForfeit, rsAborted};
+  static const TResult results[] = {rsWin,  rsWin,  rsWin,        rsDraw,        rsDraw,   rsLoss,
+                                    rsLoss, rsLoss, rsWinForfeit, rsLossForfeit, rsAborted};
   return results[std::uniform_int_distribution<std::size_t>(0, std::size(results) - 1)(rng)];
 }
 
@@ -206,13 +229,16 @@ void ExpectSameRound(const TTour& a, const TTour& b, int r) {
 
 TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
   std::mt19937 rng(20261215);
-  int compared = 0, failures = 0;
-  for (int field = 0; field < 300; ++field) {
-    int n = std::uniform_int_distribution<int>(2, 15)(rng);
+  int compared = 0, failures = 0, capped = 0;
+  for (int field = 0; field < 600; ++field) {
+    int n = std::uniform_int_distribution<int>(2, field < 400 ? 15 : 30)(rng);
     TTourType type = field % 3 == 0 ? ttKnockOut : ttSwiss;
     TPairingType pairing = field % 2 ? ptFIDE : ptOld;
     std::vector<int> ratings;
-    for (int i = 0; i < n; ++i) ratings.push_back(std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? 0 : 1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
+    for (int i = 0; i < n; ++i)
+      ratings.push_back(std::uniform_int_distribution<int>(0, 4)(rng) == 0
+                            ? 0
+                            : 1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
     TTour t = MakeTour(ratings, type, pairing);
     t.MaxLoses = static_cast<std::uint32_t>(1 + field % 3);
     t.Recompute(false);
@@ -221,7 +247,13 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
       t.Recompute(false);
       TTour reference = t;
       bool fast = t.CreateNextRound();
-      bool slow = plain::CreateNextRound(reference);
+      EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
+      bool timedOut = false;
+      bool slow = plain::CreateNextRound(reference, 100'000, &timedOut);
+      if (timedOut) {
+        ++capped;
+        break;
+      }
       ASSERT_EQ(fast, slow) << "field " << field << " round " << round;
       ++compared;
       if (!fast) {
@@ -246,8 +278,27 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
       fixtures::SetResults(t, [&](int) { return RandomResult(rng); });
     }
   }
-  EXPECT_GT(failures, 50);
-  EXPECT_GT(compared, 1000);
+  EXPECT_GT(failures, 100);
+  EXPECT_GT(compared, 2000);
+  EXPECT_LT(capped, 100); // fields where the plain search explodes are left uncompared
+  RecordProperty("compared", compared);
+  RecordProperty("capped", capped);
+  RecordProperty("failures", failures);
+}
+
+TEST_F(SwissTest, OddFieldWithAPlayerWhoMayTakeNoColour) {
+  // The plain search finds the round only after trying the other ways to seat the upper half;
+  // the pruned search walks straight to the same round.
+  for (TPairingType pairing : {ptOld, ptFIDE}) {
+    TTour t = LockedMiddleField(pairing);
+    std::int32_t locked = t.RankPlayers(pairing == ptFIDE)[6];
+    TTour reference = t;
+    ASSERT_TRUE(t.CreateNextRound());
+    EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
+    EXPECT_EQ(t.Players[static_cast<std::size_t>(locked)].Entries[1].Opponent, FreeOpponent);
+    ASSERT_TRUE(plain::CreateNextRound(reference));
+    EXPECT_EQ(DeskList(t, 1), DeskList(reference, 1));
+  }
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 
 namespace fixtures {
 
-inline TTour MakeTour(const std::vector<int>& ratings, TTourType type = ttSwiss, TPairingType pairing = ptFIDE) {
+inline TTour MakeTour(const std::vector<int>& ratings, TTourType type = ttSwiss,
+                      TPairingType pairing = ptFIDE) {
   TTour t;
   t.StartTime = 45000;
   t.TourType = type;
@@ -60,9 +61,11 @@ inline void AddRound(TTour& t, const std::vector<TGame>& games) {
   TRound& round = t.Rounds[static_cast<std::size_t>(r)];
   for (const TGame& g : games) {
     round.Desks.push_back({g.White, g.Black, g.Result, ""});
-    t.Players[static_cast<std::size_t>(g.White)].Entries[static_cast<std::size_t>(r)] = {g.Black < 0 ? NoOpponent : g.Black, 1, g.Result};
+    t.Players[static_cast<std::size_t>(g.White)].Entries[static_cast<std::size_t>(r)] = {
+        g.Black < 0 ? NoOpponent : g.Black, 1, g.Result};
     if (g.Black >= 0)
-      t.Players[static_cast<std::size_t>(g.Black)].Entries[static_cast<std::size_t>(r)] = {g.White, -1, InverseResult(g.Result)};
+      t.Players[static_cast<std::size_t>(g.Black)].Entries[static_cast<std::size_t>(r)] = {
+          g.White, -1, InverseResult(g.Result)};
   }
   round.DeskCount = static_cast<int>(games.size());
   t.CurrentRound = r;

@@ -200,6 +200,30 @@ TEST(TDParser, TokenizerStringsAndComments) {
   EXPECT_EQ(list.MessagesText(), "[Error] (2, 1..1): Unexpected end of file in comment started on line 1");
 }
 
+TEST(TDParser, SpaceModesAndLineEnds) {
+  auto kinds = [](TDParser& parser) {
+    std::string seen;
+    for (int i = 0; i < 20; ++i) {
+      parser.ReadInput();
+      seen += std::to_string(parser.InputType) + " ";
+      if (parser.InputType == itEOI) break;
+    }
+    return seen;
+  };
+  TDParser spaces("a  b\n");
+  spaces.SpaceMode = 2;
+  EXPECT_EQ(kinds(spaces), "7 4 7 2 ");
+  TDParser lines("a\r\nb");
+  lines.StopAtLineEnd = true;
+  EXPECT_EQ(kinds(lines), "7 3 7 2 ");
+  EXPECT_EQ(lines.LineIndex, 1);
+  EXPECT_EQ(lines.LineStart, 3);
+  TDParser odd("@ 1");
+  odd.ReadInput();
+  EXPECT_EQ(odd.InputType, itUnknown);
+  EXPECT_EQ(odd.Id, "@");
+}
+
 TEST(TDParser, IntValueSaturatesAndRoundsAwayFromZero) {
   for (auto [text, expected] : {std::pair{"2.5", 3}, {"99999999999", 2147483647}, {"$FFFFFFFFFFFFFFFFFFFF", 2147483647}}) {
     TDParser parser(text);

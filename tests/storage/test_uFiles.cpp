@@ -75,6 +75,10 @@ TEST_F(FilesTest, ExistenceAndCanonicalNames) {
   EXPECT_TRUE(SameFileName("d/f.txt", Work() + "d/e/../f.txt"));
   EXPECT_FALSE(SameFileName("d/f.txt", "d/g.txt"));
   EXPECT_EQ(ExistingDir(Work() + "d/e/x/y/z.txt"), Work() + "d/e/");
+  const TFileDialogStart start = FileDialogStart("d/gone/t.tin");
+  EXPECT_EQ(start.Folder, Work() + "d/");
+  EXPECT_EQ(start.Name, "t.tin");
+  EXPECT_EQ(FileDialogResult(Work() + "d/f.txt"), "d/f.txt");
 }
 
 TEST_F(FilesTest, UnchangedContentIsNotRewritten) {

@@ -102,7 +102,7 @@ TEST_F(MsgTest, HistoryRecordsEveryMessageWithItsAnswer) {
 class TReentrantPresenter : public THeadlessMessagePresenter {
 public:
   TMessageAnswer Present(const TMessageRequest& request) override {
-    if (Shown.empty()) NestedResult = MessageDialog("Nested", {}, 15, {"OK"}, mlWarning, false);
+    if (request.Text != "Nested") NestedResult = MessageDialog("Nested", {}, 15, {"OK"}, mlWarning, false);
     return THeadlessMessagePresenter::Present(request);
   }
   int NestedResult = 0;
@@ -113,7 +113,13 @@ TEST_F(MsgTest, MessageWhileTheDialogIsShowingIsOnlyRecorded) {
   SetMessagePresenter(&reentrant);
   Warning("Outer");
   EXPECT_EQ(reentrant.NestedResult, -1);
-  EXPECT_EQ(reentrant.Shown.size(), 1u);
+  EXPECT_EQ(reentrant.Shown.size(), 1u); // the outer one closed unanswered: nothing more is shown
   EXPECT_EQ(MessageHistory().size(), 2u);
+  reentrant.Shown.clear();
+  reentrant.Answer(0);
+  Warning("Outer again");
+  ASSERT_EQ(reentrant.Shown.size(), 2u); // answered: the dialog moves on to the message that came meanwhile
+  EXPECT_EQ(reentrant.Shown[1].Text, "Nested");
+  EXPECT_EQ(reentrant.Shown[1].RecordIndex, 3);
   SetMessagePresenter(&Presenter);
 }

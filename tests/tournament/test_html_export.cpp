@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <filesystem>
 #include <memory>
 
 #include "TournamentFixture.h"
@@ -207,4 +209,45 @@ TEST_F(TournamentTest, ExportWritesThePageAndOpensIt) {
   ASSERT_EQ(shell.Opened.size(), 1u);
   EXPECT_EQ(shell.Opened[0], Work() + "Cup.html");
   SetShellServices(nullptr);
+}
+
+TEST_F(TournamentTest, ShippedSampleLoadsQuietlyAndFillsTheShippedTemplate) {
+  const std::string shipped = std::string(ZENDRIK_TEST_DATA_DIR) + "/../../data/";
+  for (const char* ext : {"tin", "tpl", "tro", "trd", "txt"})
+    std::filesystem::copy_file(shipped + "Sample/Sample." + ext, Work() + "Sample." + ext);
+  std::filesystem::copy_file(shipped + "Template.html", Work() + "Template.html");
+  ASSERT_TRUE(LoadTournament(Work() + "Sample.tin"));
+  EXPECT_TRUE(Presenter.Shown.empty()) << ShownTexts().front();
+  const TTour& t = *ActiveTour;
+  EXPECT_EQ(t.TourType, ttSwiss);
+  EXPECT_GE(t.PlayerCount, 12);
+  EXPECT_GE(t.RoundCount, 3);
+  // Every result code appears somewhere, and some desk has a comment.
+  std::array<bool, ResultCount> seen{};
+  bool comment = false;
+  for (const TRound& round : t.Rounds)
+    for (const TDesk& desk : round.Desks) {
+      seen[desk.Result] = true;
+      comment = comment || !desk.Comment.empty();
+    }
+  for (int code = 0; code < ResultCount; ++code) EXPECT_TRUE(seen[static_cast<std::size_t>(code)]) << code;
+  EXPECT_TRUE(comment);
+
+  TRecordingShellServices shell;
+  SetShellServices(&shell);
+  TDocs docs;
+  docs.Names.push_back(Work() + "Sample.tin");
+  docs.Tours.push_back(TakeActiveTour());
+  ASSERT_TRUE(ExportToHtml(docs));
+  SetShellServices(nullptr);
+  const std::string page = Slurp(Work() + "Sample.html");
+  for (const char* placeholder : {"%version%", "%title%", "%site%", "%date%", "%year%", "%avgelo%", "%txt%",
+                                  "%players1%", "%playerssortedbylot%", "%players%", "%results1%", "%cross1%",
+                                  "%round1%", "%round2%", "%rounds%"}) {
+    EXPECT_THAT(Slurp(Work() + "Template.html"), HasSubstr(placeholder));
+    EXPECT_THAT(page, Not(HasSubstr(placeholder)));
+  }
+  for (const char* style : {"even", "odd", "silvercell", "emptycell", "disabledcell"})
+    EXPECT_THAT(Slurp(Work() + "Template.html"), HasSubstr(std::string(".") + style));
+  EXPECT_THAT(page, HasSubstr("Zendrik Sample Open"));
 }

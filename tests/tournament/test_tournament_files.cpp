@@ -175,6 +175,13 @@ TEST_F(TournamentTest, SettingsKeysAndTheirDefaults) {
   EXPECT_EQ(fresh.Scores, TTour().Scores);
   EXPECT_EQ(fresh.TourType, TTour().TourType);
   EXPECT_FALSE(FileExistsEx(Work() + "missing.tin"));
+
+  // ... and a tournament without a start time keeps having none after saving and loading.
+  ASSERT_TRUE(ReadWriteTournamentInfo(fresh, Work() + "none.tin", true));
+  EXPECT_THAT(Slurp(Work() + "none.tin"), HasSubstr("\r\nStartTime=\r\n"));
+  TTour again;
+  ReadWriteTournamentInfo(again, Work() + "none.tin", false);
+  EXPECT_EQ(again.StartTime, 0);
 }
 
 TEST_F(TournamentTest, PlayerListReadingRules) {

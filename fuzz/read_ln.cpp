@@ -1,0 +1,34 @@
+// TFile's line reading over arbitrary bytes, with every character set the marks select and small
+// windows so that lines cross window edges.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "silent_presenter.h"
+#include "storage/uFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InstallSilentPresenter();
+  static const std::string name = "/tmp/zendrik-fuzz-read-ln-" + std::to_string(::getpid());
+  if (size == 0) return 0;
+  std::FILE* out = std::fopen(name.c_str(), "wb");
+  if (!out) return 0;
+  std::fwrite(data + 1, 1, size - 1, out);
+  std::fclose(out);
+  TFile file;
+  file.DefaultCharset = data[0] & 1;
+  if (!file.Open(name, fmReadOnly)) return 0;
+  file.BufferSize = 1 + (data[0] >> 1) % 16;
+  std::string line;
+  std::size_t total = 0;
+  while (file.ReadLn(line)) {
+    total += line.size();
+    if (file.FilePos > file.FileSize) __builtin_trap();
+  }
+  if (!file.Eof()) __builtin_trap();
+  file.Close();
+  (void)total;
+  return 0;
+}
