@@ -1,3 +1,6 @@
+// The entry of zendrik-cli: the command table, the help text, and one run with its own message
+// presenter so that every message of the run goes to the error stream and no question waits.
+
 #include "cli/uCli.h"
 
 #include <algorithm>

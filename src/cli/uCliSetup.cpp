@@ -149,8 +149,10 @@ int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
   if (auto v = args.Get("lot")) fields.Lot = *v;
   if (auto v = args.Get("born")) {
     // The user's date form would read some impossible ISO dates leniently (1990-02-31 as March 3).
+    // The file form reports an impossible date itself, but takes an unknown layout silently.
+    const int shown = context.Presenter.Count;
     if (!Trim(*v).empty() && TextToDate(*v, ifFile) == 0) {
-      Warning(Translate("Invalid date."));
+      if (context.Presenter.Count == shown) Warning(Translate("Invalid date."));
       return ExitRefused;
     }
     fields.Date = DisplayDateText(*v, false);

@@ -176,7 +176,9 @@ TEST_F(CliCommands, NewOptionsAndPlayers) {
       {{"--name", " "}, "Warning: Missing player name.\n"},
       {{"--name", "Ann", "--born", "1990-01-02"}, "Warning: Duplicate player 'Ann'.\n"},
       {{"--name", "Bob", "--lot", "1"}, "Warning: Duplicate lot '1'.\n"},
-      {{"--name", "Bob", "--born", "1990-02-31"}, nullptr},
+      {{"--name", "Bob", "--born", "1990-02-31"}, "Error: Invalid date '1990-02-31'.\n"},
+      {{"--name", "Bob", "--born", "soon"}, "Warning: Invalid date.\n"},
+      {{"--name", "Bob", "--lot", "abc+"}, nullptr}, // the lot's input error
   };
   for (const Refusal& r : refusals) {
     std::vector<std::string> args = {"add-player", Path("open.tin")};
