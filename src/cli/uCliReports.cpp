@@ -1,0 +1,196 @@
+// The reading commands of zendrik-cli: standings, desks, check, eval and the HTML export. The
+// tables are tab-separated in the file form (plain numbers, ISO dates) so that scripts can read
+// them back.
+
+#include <limits>
+#include <memory>
+
+#include "cli/uCliCommands.h"
+#include "evaluator/uDParser.h"
+#include "evaluator/uParserMsg.h"
+#include "evaluator/uVector.h"
+#include "text/uOutputFormat.h"
+#include "tournament/uActiveTour.h"
+#include "tournament/uHtmlExport.h"
+
+namespace {
+
+const char* const StandingsHeader[] = {"Rank",        "Lot",          "Player Name",    "Born Date",
+                                       "Club",        "FIDE Title",   "Rating",         "Opponent Rating",
+                                       "Expected Score", "Performance", "Delta Rating", "Score",
+                                       "Buch.",       "M-Buch.",      "SB",             "First"};
+
+std::string Plain(std::int32_t value) { return NumberToText(value, ofFile); }
+std::string Scaled(std::int32_t value, int decimals) { return NumberToText(value, decimals, ofFile); }
+
+// The open documents of one export: the first is active, the others wait in their own slots.
+class TCliDocuments : public TTournamentDocuments {
+public:
+  void Add(std::string fileName, std::unique_ptr<TTour> tour) {
+    Names.push_back(std::move(fileName));
+    Parked.push_back(std::move(tour));
+  }
+  std::int32_t Count() const override { return static_cast<std::int32_t>(Names.size()); }
+  std::int32_t ActiveIndex() const override { return Active; }
+  void SetActive(std::int32_t index) override {
+    if (index == Active || index < 0 || index >= Count()) return;
+    if (Active >= 0) Parked[static_cast<std::size_t>(Active)] = TakeActiveTour();
+    SetActiveTour(std::move(Parked[static_cast<std::size_t>(index)]));
+    Active = index;
+  }
+  std::string FileName(std::int32_t index) const override { return Names[static_cast<std::size_t>(index)]; }
+  std::int32_t FindItem(const std::string& fileName) const override {
+    for (std::size_t i = 0; i < Names.size(); ++i)
+      if (Names[i] == fileName) return static_cast<std::int32_t>(i);
+    return -1;
+  }
+  TTour* Tour(std::int32_t index) override {
+    if (index < 0 || index >= Count()) return nullptr;
+    return index == Active ? ActiveTour : Parked[static_cast<std::size_t>(index)].get();
+  }
+  void Changed() override {}
+  ~TCliDocuments() override {
+    if (Active >= 0) TakeActiveTour();
+  }
+
+private:
+  std::vector<std::string> Names;
+  std::vector<std::unique_ptr<TTour>> Parked;
+  std::int32_t Active = -1;
+};
+
+} // namespace
+
+bool CliShownRound(TCliContext& context, const TCliArgs& args, const TTour& tour, std::int32_t& current,
+                   int& exitCode) {
+  current = tour.RoundCount - 1;
+  if (auto text = args.Get("round")) {
+    auto n = CliInteger(*text);
+    if (!n || *n < 0 || *n > tour.RoundCount) {
+      exitCode = context.Usage("--round must be a number from 0 (the presentation) to " +
+                               std::to_string(tour.RoundCount) + ".");
+      return false;
+    }
+    current = static_cast<std::int32_t>(*n) - 1;
+  }
+  return true;
+}
+
+int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("standings takes one tournament file.");
+  auto tour = CliLoad(context, CliPath(args.Positional[0]));
+  if (!tour) return ExitUsage;
+  int exitCode = ExitOK;
+  if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
+  tour->Recompute(false);
+  std::string text;
+  for (std::size_t i = 0; i < std::size(StandingsHeader); ++i) {
+    if (i > 0) text += '\t';
+    text += StandingsHeader[i];
+  }
+  text += '\n';
+  for (std::int32_t index : tour->StandingsOrder) {
+    const TPlayer& p = tour->Players[static_cast<std::size_t>(index)];
+    const std::string fields[] = {Plain(p.Rank + 1),
+                                  Plain(p.Lot),
+                                  p.Name,
+                                  DateText(p.BornDate, ofFile),
+                                  p.Club,
+                                  FIDETitleNames[p.Title < FIDETitleCount ? p.Title : 0],
+                                  Plain(p.Rating),
+                                  Plain(p.OpponentRating),
+                                  Scaled(p.ExpectedScore, 2),
+                                  Plain(p.Performance),
+                                  Plain(p.DeltaRating),
+                                  Scaled(p.Score, 1),
+                                  Scaled(p.Buchholz, 1),
+                                  Scaled(p.MedianBuchholz, 1),
+                                  Scaled(p.SonnebornBerger, 2),
+                                  Plain(p.First)};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+      if (i > 0) text += '\t';
+      text += fields[i];
+    }
+    text += '\n';
+  }
+  context.Out << text;
+  return ExitOK;
+}
+
+int CliDesks(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("desks takes one tournament file.");
+  auto tour = CliLoad(context, CliPath(args.Positional[0]));
+  if (!tour) return ExitUsage;
+  int exitCode = ExitOK;
+  if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
+  context.Out << "Desk\tWhite\tBlack\tResult\tComment\n";
+  if (tour->CurrentRound < 0) return ExitOK;
+  const TRound& round = tour->Rounds[static_cast<std::size_t>(tour->CurrentRound)];
+  auto name = [&](std::int32_t seat) {
+    return seat >= 0 && seat < tour->PlayerCount ? tour->Players[static_cast<std::size_t>(seat)].Name
+                                                 : std::string();
+  };
+  for (std::int32_t b = 0; b < round.DeskCount; ++b) {
+    const TDesk& d = round.Desks[static_cast<std::size_t>(b)];
+    context.Out << b + 1 << '\t' << name(d.White) << '\t' << name(d.Black) << '\t'
+                << (d.Result < ResultCount ? ResultDeskTexts[d.Result] : "") << '\t' << d.Comment << '\n';
+  }
+  return ExitOK;
+}
+
+int CliCheck(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("check takes one tournament file.");
+  auto tour = CliLoad(context, CliPath(args.Positional[0]));
+  if (!tour) return ExitUsage;
+  tour->Recompute(false);
+  context.Out << tour->PlayerCount << " players, " << tour->RoundCount << " rounds, "
+              << context.Presenter.Problems << " problems\n";
+  return context.Presenter.Problems > 0 ? ExitRefused : ExitOK;
+}
+
+int CliEval(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("eval takes one expression.");
+  TParserMessages messages;
+  TVector value;
+  {
+    TDParser parser(args.Positional[0]);
+    parser.Messages = &messages;
+    const long double huge = std::numeric_limits<long double>::max();
+    parser.EvaluateInRange(-huge, 0, huge);
+    value = TDParser::LastTree().Root >= 0 ? TDParser::LastTree().Evaluate() : TVector{};
+    parser.Finish();
+  }
+  if (messages.Count() > 0) {
+    for (std::int32_t i = 0; i < messages.Count(); ++i)
+      context.Err << TParserMessages::MessageLine(messages[i]) << "\n";
+    return ExitRefused;
+  }
+  context.Out << VectorToText(value, ofFile) << "\n";
+  return ExitOK;
+}
+
+int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.empty()) return context.Usage("export-html takes one or more tournament files.");
+  TCliDocuments documents;
+  for (const std::string& argument : args.Positional) {
+    const std::string fileName = CliPath(argument);
+    auto tour = CliLoad(context, fileName);
+    if (!tour) return ExitUsage;
+    documents.Add(fileName, std::move(tour));
+  }
+  documents.SetActive(0);
+  ActiveTour->Recompute(false);
+  if (!ExportToHtml(documents)) return context.Refuse("nothing was exported (is there a Template.html beside '" +
+                                                      args.Positional[0] + "'?).");
+  return ExitOK;
+}

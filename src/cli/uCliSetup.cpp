@@ -1,0 +1,184 @@
+// The set-up commands of zendrik-cli: a new tournament, its options, adding and importing players.
+// Typed values go through the dialogs' OK rules in the file form (ISO dates, "." as the decimal
+// separator), so a script gets the same checks and warnings as a person at the window.
+
+#include <filesystem>
+
+#include "cli/uCliCommands.h"
+#include "engine/uPlayer.h"
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
+#include "engine/ufTournamentOptions.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
+#include "tournament/uActiveTour.h"
+#include "tournament/uPlayerImport.h"
+#include "tournament/uTournamentFiles.h"
+
+namespace {
+
+const std::vector<std::string> OptionNames = {"type", "pairing", "name", "site", "start", "max-loses",
+                                              "win",  "draw",    "lose", "free", "aborted"};
+
+std::optional<std::int32_t> TypeIndex(const std::string& text) {
+  if (text == "swiss") return ttSwiss;
+  if (text == "roundrobin" || text == "round-robin") return ttEvery;
+  if (text == "knockout" || text == "knock-out") return ttKnockOut;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> PairingIndex(const std::string& text) {
+  if (text == "order") return ptOld;
+  if (text == "fide") return ptFIDE;
+  return std::nullopt;
+}
+
+// The dialogs read dates in the user's form; scripts write ISO dates ("2026-03-01 10:00"), so a
+// readable one is handed over in the dialog's form and anything else as typed, for the dialog's
+// own complaint.
+std::string DisplayDateText(const std::string& text, bool withTime) {
+  if (Trim(text).empty()) return "";
+  const double value = withTime ? TextToDateTime(text, ifFile) : TextToDate(text, ifFile);
+  if (value == 0) return text;
+  return withTime ? DateTimeText(value, 0, ofDisplay) : DateText(value, ofDisplay);
+}
+
+// The options given on the command line over the fields the dialog would show; false on a bad name.
+bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFields& f, int& exitCode) {
+  if (auto v = args.Get("type")) {
+    auto t = TypeIndex(*v);
+    if (!t) {
+      exitCode = context.Usage("--type must be swiss, roundrobin or knockout.");
+      return false;
+    }
+    f.TourType = *t;
+  }
+  if (auto v = args.Get("pairing")) {
+    auto p = PairingIndex(*v);
+    if (!p) {
+      exitCode = context.Usage("--pairing must be order or fide.");
+      return false;
+    }
+    f.PairingType = *p;
+  }
+  std::pair<const char*, std::string*> texts[] = {
+      {"name", &f.Title},    {"site", &f.Site},                   {"max-loses", &f.MaxLoses},
+      {"win", &f.Win}, {"draw", &f.Draw}, {"lose", &f.Lose}, {"free", &f.Free}, {"aborted", &f.Aborted}};
+  for (auto& [name, field] : texts)
+    if (auto v = args.Get(name)) *field = *v;
+  if (auto v = args.Get("start")) f.Start = DisplayDateText(*v, true);
+  return true;
+}
+
+// "FILE" and "FILE.tin" name the same tournament.
+std::string TinName(const std::string& fileName) {
+  const std::string ext = ".tin";
+  if (fileName.size() >= ext.size() && fileName.compare(fileName.size() - ext.size(), ext.size(), ext) == 0)
+    return fileName;
+  return fileName + ext;
+}
+
+} // namespace
+
+int CliNew(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("new takes one tournament file.");
+  std::string fileName = TinName(CliPath(args.Positional[0]));
+  std::error_code ec;
+  for (const auto& type : TournamentFileTypes)
+    if (std::filesystem::exists(TournamentFileName(fileName, type.Extension), ec))
+      return context.Refuse("'" + TournamentFileName(fileName, type.Extension) + "' already exists.");
+  int exitCode = ExitOK;
+  TTourOptionsOutcome outcome = toStored;
+  // The document manager proposes the name without extension; the new-tournament rule adds it.
+  std::string proposed = fileName.substr(0, fileName.size() - 4);
+  NewTournament(proposed, [&](TTour& tour) {
+    TTourOptionsFields fields = TourOptionsFields(tour);
+    if (!ApplyOptionArgs(context, args, fields, exitCode)) return;
+    outcome = TourOptionsButtonOk(tour, fields);
+  });
+  std::unique_ptr<TTour> tour = TakeActiveTour();
+  if (exitCode != ExitOK) return exitCode;
+  if (outcome != toStored || !tour) return ExitRefused;
+  return CliSave(context, *tour, proposed) ? ExitOK : ExitRefused;
+}
+
+int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("options takes one tournament file.");
+  const std::string fileName = CliPath(args.Positional[0]);
+  auto tour = CliLoad(context, fileName);
+  if (!tour) return ExitUsage;
+  TTourOptionsFields fields = TourOptionsFields(*tour);
+  int exitCode = ExitOK;
+  if (!ApplyOptionArgs(context, args, fields, exitCode)) return exitCode;
+  if (args.Options.empty()) {
+    // Nothing to change: show the fields as the dialog would.
+    context.Out << "Name\t" << fields.Title << "\nSite\t" << fields.Site << "\nStart\t" << fields.Start
+                << "\nSystem\t" << TourTypeNames[static_cast<std::size_t>(fields.TourType)] << "\nPairing\t"
+                << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t" << fields.MaxLoses
+                << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t" << fields.Lose
+                << "\nFree\t" << fields.Free << "\nAborted\t" << fields.Aborted << "\n";
+    return ExitOK;
+  }
+  if (TourOptionsButtonOk(*tour, fields) != toStored) return ExitRefused;
+  return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
+}
+
+int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {"name", "lot", "born", "rating", "club", "title"}, {}, args, context.Err))
+    return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("add-player takes one tournament file.");
+  if (!args.Has("name")) return context.Usage("add-player needs --name.");
+  const std::string fileName = CliPath(args.Positional[0]);
+  std::int32_t title = ft;
+  if (auto v = args.Get("title")) {
+    title = TitleFromText(*v);
+    if (title == ft && !Trim(*v).empty()) return context.Usage("unknown title '" + *v + "'.");
+  }
+  auto tour = CliLoad(context, fileName);
+  if (!tour) return ExitUsage;
+  // Players are added while the presentation is shown, as in the table window.
+  tour->CurrentRound = -1;
+  TPlayerFields fields = PlayerFieldsFor(*tour, tour->PlayerCount);
+  fields.Name = *args.Get("name");
+  if (auto v = args.Get("lot")) fields.Lot = *v;
+  if (auto v = args.Get("born")) {
+    // The user's date form would read some impossible ISO dates leniently (1990-02-31 as March 3).
+    // The file form reports an impossible date itself, but takes an unknown layout silently.
+    const int shown = context.Presenter.Count;
+    if (!Trim(*v).empty() && TextToDate(*v, ifFile) == 0) {
+      if (context.Presenter.Count == shown) Warning(Translate("Invalid date."));
+      return ExitRefused;
+    }
+    fields.Date = DisplayDateText(*v, false);
+  }
+  if (auto v = args.Get("rating")) fields.Rating = *v;
+  if (auto v = args.Get("club")) fields.Club = *v;
+  fields.Title = title;
+  if (!PlayerButtonOK(*tour, tour->PlayerCount, fields)) return ExitRefused;
+  return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
+}
+
+int CliImport(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 2) return context.Usage("import takes a tournament file and a player list.");
+  const std::string fileName = CliPath(args.Positional[0]);
+  auto tour = CliLoad(context, fileName);
+  if (!tour) return ExitUsage;
+  tour->CurrentRound = -1;
+  std::int32_t count = 0;
+  try {
+    count = ImportPlayers(*tour, CliPath(args.Positional[1]));
+  } catch (const std::exception& e) {
+    // The import stops before the document is marked modified: nothing is saved.
+    return context.Refuse(e.what());
+  }
+  context.Out << count << " players imported\n";
+  return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
+}

@@ -1,0 +1,204 @@
+// The main window's tournament commands as plain rules; see uMainCommands.h. The order of steps
+// matters to the user: refusals come before anything is marked modified, and the pairing marks
+// the document modified before it starts, so a cancelled search still leaves a backup point.
+
+#include "tournament/uMainCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
+
+const TMainMenuItem MainMenuItems[MainMenuItemCount] = {
+    {"ExportToHTML1", "Export to HTML", "Ctrl+Alt+E"},
+    {"FileExtensions1", "File Extensions...", ""},
+    {"CreatePairing1", "Create Pairing", ""},
+    {"CancelPairing1", "Cancel Pairing", "Esc"},
+    {"DeleteRounds1", "Delete Round(s)...", ""},
+    {"TournamentOptions1", "Tournament Options...", "Ctrl+I"},
+    {"Previous1", "Previous Round", "Ctrl+Left"},
+    {"Next1", "Next Round", "Ctrl+Right"},
+    {"Select1", "Select Round", ""},
+    {"Table1", "View Table", "Ctrl+T"},
+    {"DeskResults1", "View Desks", "Ctrl+D"},
+    {"ArangeWindows1", "Arange Windows", ""},
+};
+
+bool PairingRunning = false;
+
+void CancelPairing() { PairingCancelFlag = true; }
+
+TMainMenuState MainMenuState(const TTour* tour) {
+  TMainMenuState s;
+  s.CancelPairing = PairingRunning;
+  if (!tour) return s;
+  const std::int32_t c = tour->CurrentRound, n = tour->RoundCount;
+  s.ExportToHTML = s.TournamentOptions = s.Select = true;
+  s.Previous = c >= 0;
+  s.Next = c < n - 1;
+  if (tour->TourType == ttEvery) {
+    s.CreatePairing = c == -1 && n == 0;
+    s.DeleteRounds = c == -1 && n > 0;
+  } else {
+    s.CreatePairing = n == c + 1;
+    s.DeleteRounds = c < n - 1;
+  }
+  if (PairingRunning) s.CreatePairing = false;
+  s.SelectRounds.reserve(static_cast<std::size_t>(std::max(n + 1, 1)));
+  for (std::int32_t i = -1; i < n; ++i) {
+    TSelectRoundItem item;
+    item.Tag = i;
+    item.Checked = i == c;
+    if (i < 0) {
+      item.Caption = Translate("Presentation") + tour->RoundSuffix(i);
+      item.ShortCut = "Ctrl+Home";
+    } else {
+      item.Caption = Translate("Round") + " &" + NumberToText(i + 1, ofDisplay) + tour->RoundSuffix(i);
+      if (i == n - 1) item.ShortCut = "Ctrl+End";
+    }
+    s.SelectRounds.push_back(std::move(item));
+  }
+  return s;
+}
+
+namespace {
+
+void MarkModified(const TMainCommandHost& host) {
+  if (host.MarkModified) host.MarkModified();
+}
+
+void Refresh(TTour& tour, const TMainCommandHost& host) {
+  if (host.Refresh)
+    host.Refresh();
+  else
+    RefreshStandings(tour);
+}
+
+// Keeps the running state right when the search returns or throws.
+class TPairingRunningScope {
+public:
+  explicit TPairingRunningScope(const TMainCommandHost& host) : Host(host) {
+    PairingCancelFlag = false;
+    PairingRunning = true;
+    if (Host.PairingStateChanged) Host.PairingStateChanged();
+  }
+  ~TPairingRunningScope() {
+    PairingRunning = false;
+    if (Host.PairingStateChanged) Host.PairingStateChanged();
+  }
+  TPairingRunningScope(const TPairingRunningScope&) = delete;
+  TPairingRunningScope& operator=(const TPairingRunningScope&) = delete;
+
+private:
+  const TMainCommandHost& Host;
+};
+
+} // namespace
+
+void RefreshStandings(TTour& tour) { tour.Recompute(false); }
+
+std::string MissingResultsText(std::int32_t games) {
+  return Translate("%1 result" + PluralSuffix(games) + " not found.");
+}
+
+TCreatePairingOutcome CreatePairing(TTour& tour, const TMainCommandHost& host) {
+  if (tour.CurrentRound >= 0) {
+    const std::int32_t k = tour.MissingResultCount();
+    if (k > 0) {
+      const std::int32_t m = k / 2;
+      Warning(MissingResultsText(m), {NumberToText(m, ofDisplay)});
+      return cpMissingResults;
+    }
+  } else if (tour.PlayerCount < 2) {
+    Warning(Translate("Low number of players, minimum are 2 players."));
+    return cpTooFewPlayers;
+  }
+  MarkModified(host);
+  if (tour.RoundCount == 0) tour.OrderPlayersByRank();
+  if (tour.TourType == ttEvery) {
+    tour.CreateRoundRobin();
+    Refresh(tour, host);
+    return cpPaired;
+  }
+  bool paired = false;
+  {
+    TPairingRunningScope running(host);
+    try {
+      paired = tour.CreateNextRound();
+    } catch (...) {
+      // The engine leaves the rounds as they were; the menus are restored by the scope and the
+      // views are refreshed below either way.
+      paired = false;
+    }
+  }
+  Refresh(tour, host);
+  return paired ? cpPaired : cpFailed;
+}
+
+std::string DeleteRoundsQuestion(const TTour& tour) {
+  const std::int32_t k = tour.RoundCount - (tour.CurrentRound + 1);
+  return Translate("Delete " + std::to_string(k) + " round" + PluralSuffix(k) + "?");
+}
+
+bool DeleteRounds(TTour& tour, const TMainCommandHost& host) {
+  if (Confirmation(DeleteRoundsQuestion(tour), mbYesNo) != mbYes) return false;
+  tour.TruncateRounds(tour.CurrentRound + 1);
+  MarkModified(host);
+  Refresh(tour, host);
+  return true;
+}
+
+std::string FilePosText(const TTour& tour) { return std::to_string(tour.CurrentRound + 1); }
+
+void SetFilePos(TTour& tour, std::string_view position) {
+  const std::int32_t n = tour.RoundCount;
+  if (position.empty()) {
+    tour.CurrentRound = n - 1;
+    return;
+  }
+  std::string text;
+  text.reserve(position.size());
+  for (char ch : position)
+    if (ch != ',') text += ch;
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  while (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') negative = !negative;
+    ++i;
+  }
+  // Saturating, so that a long digit run clamps instead of overflowing.
+  std::int64_t value = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), std::numeric_limits<std::int32_t>::max());
+    ++i;
+  }
+  if (negative) value = -value;
+  value = std::clamp<std::int64_t>(value, 0, std::max(n, 0));
+  tour.CurrentRound = static_cast<std::int32_t>(value) - 1;
+}
+
+bool PreviousRound(TTour& tour, const TMainCommandHost& host) {
+  if (tour.CurrentRound < 0) return false;
+  --tour.CurrentRound;
+  Refresh(tour, host);
+  return true;
+}
+
+bool NextRound(TTour& tour, const TMainCommandHost& host) {
+  if (tour.CurrentRound >= tour.RoundCount - 1) return false;
+  ++tour.CurrentRound;
+  Refresh(tour, host);
+  return true;
+}
+
+bool SelectRound(TTour& tour, std::int32_t tag, const TMainCommandHost& host) {
+  if (tag == tour.CurrentRound || tag < -1 || tag >= tour.RoundCount) return false;
+  tour.CurrentRound = tag;
+  Refresh(tour, host);
+  return true;
+}

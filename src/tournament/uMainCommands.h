@@ -1,0 +1,99 @@
+#pragma once
+// The rules behind the main window's tournament commands: which items are enabled, the round
+// selection sub-menu, pairing the next round with its refusals, deleting rounds, stepping between
+// rounds and the round position kept in a document's metadata. A window (or the terminal front
+// end) binds to these; nothing here draws or knows about widgets.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/uTour.h"
+
+// One item of the "Select Round" sub-menu.
+struct TSelectRoundItem {
+  std::string Caption;  // "Presentation (Started ...)", "Round &3 (description)"
+  std::int32_t Tag = 0; // the round index it shows, -1 for the presentation
+  bool Checked = false;
+  std::string ShortCut; // "Ctrl+Home", "Ctrl+End" or ""
+};
+
+// The enabled state of every tournament command and the rebuilt "Select Round" items.
+struct TMainMenuState {
+  bool ExportToHTML = false;
+  bool FileExtensions = true;
+  bool CreatePairing = false;
+  bool CancelPairing = false;
+  bool DeleteRounds = false;
+  bool TournamentOptions = false;
+  bool Previous = false;
+  bool Next = false;
+  bool Select = false;
+  bool Table = true;
+  bool DeskResults = true;
+  bool ArangeWindows = true;
+  std::vector<TSelectRoundItem> SelectRounds;
+};
+
+// The fixed part of the menu: item name, caption (untranslated) and short cut.
+struct TMainMenuItem {
+  const char* Name;
+  const char* Caption;
+  const char* ShortCut;
+};
+inline constexpr int MainMenuItemCount = 12;
+extern const TMainMenuItem MainMenuItems[MainMenuItemCount];
+
+// True from the start to the end of a Swiss or single-elimination pairing search; "Create
+// Pairing" is then disabled and "Cancel Pairing" enabled. The cancel flag itself is the engine's
+// PairingCancelFlag, which the search polls.
+extern bool PairingRunning;
+// "Cancel Pairing": asks a running search to stop.
+void CancelPairing();
+
+// The menu update for the active tournament (nullptr: none active).
+TMainMenuState MainMenuState(const TTour* tour);
+
+// What the commands ask of their host: report the change to the document manager and redraw.
+// A missing Refresh recomputes the standings up to the shown round, which is all the views need.
+struct TMainCommandHost {
+  std::function<void()> MarkModified;
+  std::function<void()> Refresh;
+  // Called when the pairing starts and ends, so a window can re-enable its items at once.
+  std::function<void()> PairingStateChanged;
+};
+
+// "2 results not found." style warning text before its parameter is inserted: "%1 result" +
+// plural suffix + " not found.", translated as a whole.
+std::string MissingResultsText(std::int32_t games);
+
+enum TCreatePairingOutcome : std::uint8_t {
+  cpPaired,         // a new round (or the whole round robin schedule) exists and is shown
+  cpMissingResults, // results of the shown round are missing; warned
+  cpTooFewPlayers,  // fewer than 2 players before the first round; warned
+  cpFailed          // the search was cancelled or found no pairing; the engine warned
+};
+// "Create Pairing".
+TCreatePairingOutcome CreatePairing(TTour& tour, const TMainCommandHost& host = {});
+
+// "Delete 3 rounds?" translated as a whole, for the rounds after the shown one.
+std::string DeleteRoundsQuestion(const TTour& tour);
+// "Delete Round(s)...": asks Yes/No through the message functions; true when rounds were dropped.
+bool DeleteRounds(TTour& tour, const TMainCommandHost& host = {});
+
+// The position text stored in a document's metadata: CurrentRound + 1 in plain decimal.
+std::string FilePosText(const TTour& tour);
+// Restores CurrentRound from a position text: empty shows the last round; otherwise the leading
+// integer (commas ignored, signs folded, no digits = 0) clamped to 0 ... RoundCount, minus one.
+void SetFilePos(TTour& tour, std::string_view position);
+
+// "Previous Round", "Next Round" and a "Select Round" item; false (and nothing refreshed) when
+// the menu update would have the command disabled or the round is already shown.
+bool PreviousRound(TTour& tour, const TMainCommandHost& host = {});
+bool NextRound(TTour& tour, const TMainCommandHost& host = {});
+bool SelectRound(TTour& tour, std::int32_t tag, const TMainCommandHost& host = {});
+
+// The refresh a host without windows needs: the standings up to the shown round.
+void RefreshStandings(TTour& tour);

@@ -1,0 +1,100 @@
+#pragma once
+// Shared by the zendrik-cli tests: a private folder with copies of the fixtures, and running the
+// commands in-process or as the real program.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/uCli.h"
+
+namespace clitest {
+
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TRun {
+  int Code = -1;
+  std::string Out, Err;
+};
+
+// Lines of a text without their ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+class CliFolder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Dir = std::filesystem::temp_directory_path() /
+          ("zendrik-cli-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+           std::to_string(::getpid()));
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir);
+    std::filesystem::copy(std::filesystem::path(ZENDRIK_TEST_DATA_DIR) / "cli", Dir,
+                          std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+  std::string Path(const std::string& name) const { return (Dir / name).string(); }
+
+  // In-process.
+  TRun Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    TRun run;
+    run.Code = RunCli(args, out, err);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+  }
+
+  // The real program, run in the folder.
+  TRun Process(const std::vector<std::string>& args) {
+    std::string command = "cd '" + Dir.string() + "' && " ZENDRIK_CLI_PATH;
+    for (const std::string& a : args) {
+      std::string quoted = "'";
+      for (char ch : a) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+      command += " " + quoted + "'";
+    }
+    command += " >'" + (Dir / ".out").string() + "' 2>'" + (Dir / ".err").string() + "'";
+    const int status = std::system(command.c_str());
+    TRun run;
+    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadText(Dir / ".out");
+    run.Err = ReadText(Dir / ".err");
+    return run;
+  }
+
+  std::filesystem::path Dir;
+};
+
+} // namespace clitest
