@@ -680,6 +680,9 @@ std::string DateTimeText(TDateTime value, std::int32_t decimals, TOutputForm for
   double dayFraction = 0;
   SplitDateTime(value, days, dayFraction);
   if (!IsDateInRange(days)) return "unknown";
+  // Like the desktop's own date-time text, a value at midnight shows its date alone, so a birth date
+  // shown in a field reads back as a date.
+  if (form == ofDisplay && dayFraction == 0) return DateText(days, form);
   if (form == ofDisplay)
     return DisplayDateTime(dkDateTime,
                            (days - UnixEpochDay) * 86'400'000.0 + std::round(dayFraction * 86'400'000.0));

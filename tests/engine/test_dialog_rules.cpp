@@ -124,6 +124,16 @@ TEST_F(DialogRules, PlayerAddOffersFirstFreeLotAndStoresTrimmed) {
   EXPECT_TRUE(presenter.Shown.empty());
 }
 
+TEST_F(DialogRules, EditingAPlayerWithABirthDateKeepsIt) {
+  TTour t;
+  TPlayerFields f = Fields("1", "Anna");
+  ASSERT_TRUE(PlayerButtonOK(t, 0, f));
+  t.Players[0].BornDate = 32874; // 1990-01-01
+  const TPlayerFields shown = PlayerFieldsFor(t, 0);
+  ASSERT_TRUE(PlayerButtonOK(t, 0, shown)) << LastMessage();
+  EXPECT_EQ(t.Players[0].BornDate, 32874);
+}
+
 TEST_F(DialogRules, PlayerChecksInOrder) {
   TTour t;
   ASSERT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna")));

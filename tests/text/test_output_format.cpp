@@ -301,6 +301,7 @@ TEST_F(OutputFormat, LocaleItemsReadThroughIcu) {
   EXPECT_EQ(DateText(40244.0, ofDisplay), "07.03.10");
   EXPECT_EQ(TimeText(0.5 + 1.0 / 86400, 0, ofDisplay), "12:00:01");
   EXPECT_EQ(DateTimeText(40244.5, 0, ofDisplay), "07.03.10, 12:00:00");
+  EXPECT_EQ(DateTimeText(40244, 0, ofDisplay), "07.03.10"); // midnight: the date alone
   // Julian dates are not used for early days.
   EXPECT_EQ(DateText(-693593.0, ofDisplay), "01.01.01");
 
