@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cli/uCliCommands.h"
+#include "engine/uEloFunctions.h"
 #include "platform/uMessagePresenter.h"
 #include "platform/uProjectInfo.h"
 #include "storage/uMsg.h"
@@ -71,6 +72,7 @@ public:
 const std::vector<TCliCommand>& CliCommands() { return Commands; }
 
 int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+  RegisterChessFunctions(); // the rating functions belong to every expression the commands read
   std::vector<std::string> args;
   bool yes = false;
   for (const std::string& a : argsIn) {

@@ -232,6 +232,8 @@ TEST_F(CliCommands, CheckEvalAndExport) {
   EXPECT_EQ(run.Out, "7\n");
   run = Cli({"eval", "1/4"});
   EXPECT_EQ(run.Out, "0.25\n");
+  run = Cli({"eval", "ArcElo(0)"}); // the rating functions are registered
+  EXPECT_EQ(run.Out, "0.5\n") << run.Err;
   run = Cli({"eval", "1+"});
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(run.Err, "[Error] (1, 3..3): Expression expected but '' found\n");
