@@ -5,15 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/uMessagePresenter.h"
+#include "silent_presenter.h"
 #include "text/uInputFormat.h"
 
 namespace {
-
-class TSilentPresenter : public TMessagePresenter {
-public:
-  TMessageAnswer Present(const TMessageRequest&) override { return {}; }
-};
 
 class TSilentReceiver : public TMessageReceiver {
 public:
@@ -23,8 +18,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static TSilentPresenter presenter;
-  SetMessagePresenter(&presenter);
+  InstallSilentPresenter();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   TSilentReceiver receiver;
   (void)TextToDate(text, ifFile);

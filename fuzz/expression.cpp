@@ -7,21 +7,11 @@
 
 #include "evaluator/uDParser.h"
 #include "evaluator/uParserMsg.h"
-#include "platform/uMessagePresenter.h"
+#include "silent_presenter.h"
 #include "text/uInputFormat.h"
 
-namespace {
-
-class TSilentPresenter : public TMessagePresenter {
-public:
-  TMessageAnswer Present(const TMessageRequest&) override { return {}; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static TSilentPresenter presenter;
-  SetMessagePresenter(&presenter);
+  InstallSilentPresenter();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   TParserMessages list;

@@ -18,17 +18,6 @@ bool Sizeable(const TFormPlacement& form) {
   return form.BorderStyle == bsSizeable || form.BorderStyle == bsSizeToolWin;
 }
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string AddressText(const TRWOptions& handler) {
   return std::to_string(reinterpret_cast<std::uintptr_t>(handler.Code));
 }
@@ -339,7 +328,7 @@ void TDIniFile::RWEnum(std::string_view section, const TEnumInfo& info, bool sav
   }
   const std::string text = ReadString(section, key, current);
   for (std::size_t i = 0; i < info.Names.size(); ++i)
-    if (SameTextAscii(text, info.Names[i])) {
+    if (SameText(text, info.Names[i])) {
       value = static_cast<std::uint8_t>(i);
       return;
     }

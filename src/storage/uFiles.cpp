@@ -18,6 +18,7 @@
 #include "storage/uFileDates.h"
 #include "storage/uLog.h"
 #include "storage/uMsg.h"
+#include "text/uStrings.h"
 
 extern char** environ;
 
@@ -136,12 +137,6 @@ TFolders& Folders() {
     slot->Compute({});
   }
   return *slot;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // Gives up after a few questions nobody answered, so an unattended run cannot loop for ever.
@@ -624,7 +619,7 @@ void ListFolder(TArrayOfString& names, const std::string& root, const std::strin
       bool match = extensions.empty();
       const std::string ext = ExtractFileExt(name);
       for (const auto& wanted : extensions)
-        if (!ext.empty() && SameTextAscii(ext.substr(1), wanted)) match = true;
+        if (!ext.empty() && SameText(ext.substr(1), wanted)) match = true;
       if (match) entries.push_back(name);
     }
     errno = 0;

@@ -47,6 +47,8 @@ std::size_t PosEx(std::string_view sub, std::string_view text, std::size_t from 
                   std::size_t to = PosExToEnd);
 // True when text begins with prefix (exact bytes).
 bool StartStr(std::string_view prefix, std::string_view text);
+// True when both texts are equal with ASCII letters compared without case (keys, names, extensions).
+bool SameText(std::string_view a, std::string_view b);
 std::size_t CharCount(std::string_view text, char c);
 // The first / last byte, or code 0 for an empty text.
 char FirstChar(std::string_view text);

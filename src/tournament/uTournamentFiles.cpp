@@ -37,17 +37,6 @@ constexpr std::array<std::string_view, FIDETitleCount> TitleIdentifiers = {"ft",
 // Where a desk's black index ends and its result text begins.
 constexpr std::string_view ResultStart = " +-=?Fa";
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // A tab or line break inside a field would split the line on reading: the field's neighbours would
 // shift and the file might no longer load. Such characters are written as spaces.
 void AppendField(std::string& out, std::string_view field) {
@@ -131,9 +120,9 @@ std::string TournamentFileName(std::string_view anyFileName, std::string_view ex
 
 TFIDETitle TitleFromText(std::string_view text) {
   for (int i = 0; i < FIDETitleCount; ++i)
-    if (SameTextIgnoringCase(text, FIDETitleNames[static_cast<std::size_t>(i)])) return static_cast<TFIDETitle>(i);
+    if (SameText(text, FIDETitleNames[static_cast<std::size_t>(i)])) return static_cast<TFIDETitle>(i);
   for (int i = 0; i < FIDETitleCount; ++i)
-    if (SameTextIgnoringCase(text, TitleIdentifiers[static_cast<std::size_t>(i)])) return static_cast<TFIDETitle>(i);
+    if (SameText(text, TitleIdentifiers[static_cast<std::size_t>(i)])) return static_cast<TFIDETitle>(i);
   return ft;
 }
 
