@@ -10,4 +10,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "Run it on a desktop, or under a virtual display: xvfb-run -a scripts/run.sh" >&2
   exit 1
 fi
-exec build/release/zendrik "$@"
+exec build/release/src/zendrik "$@"
