@@ -83,18 +83,20 @@ std::vector<std::int32_t> SortKeys(std::int32_t spread) {
   return keys;
 }
 
-// spread: how many different keys (scores have few, ratings many).
-void BM_SortSignedStable(benchmark::State& state) {
+// spread (the argument): how many different keys (scores have few, ratings many).
+void SortSignedBench(benchmark::State& state, bool stable) {
   const auto source = SortKeys(static_cast<std::int32_t>(state.range(0)));
   std::vector<std::int32_t> keys(SortCount);
   std::vector<std::int32_t> index(SortCount);
   for (auto _ : state) {
     keys = source;
     std::iota(index.begin(), index.end(), 0);
-    SortSigned(true, false, index, keys);
+    SortSigned(stable, false, index, keys);
     benchmark::DoNotOptimize(index.data());
   }
 }
+
+void BM_SortSignedStable(benchmark::State& state) { SortSignedBench(state, true); }
 BENCHMARK(BM_SortSignedStable)->Arg(100)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 
 void BM_StdStableSort(benchmark::State& state) {
@@ -109,17 +111,7 @@ void BM_StdStableSort(benchmark::State& state) {
 }
 BENCHMARK(BM_StdStableSort)->Arg(100)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 
-void BM_SortSignedUnstable(benchmark::State& state) {
-  const auto source = SortKeys(static_cast<std::int32_t>(state.range(0)));
-  std::vector<std::int32_t> keys(SortCount);
-  std::vector<std::int32_t> index(SortCount);
-  for (auto _ : state) {
-    keys = source;
-    std::iota(index.begin(), index.end(), 0);
-    SortSigned(false, false, index, keys);
-    benchmark::DoNotOptimize(index.data());
-  }
-}
+void BM_SortSignedUnstable(benchmark::State& state) { SortSignedBench(state, false); }
 BENCHMARK(BM_SortSignedUnstable)->Arg(100)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -33,6 +33,18 @@ std::vector<std::int32_t> Sorted(std::vector<std::int32_t> rows) {
   return rows;
 }
 
+// Two rows show each desk (white, then black); a desk whose white row is selected counts once.
+std::vector<std::int32_t> RowsOncePerDesk(const std::vector<std::int32_t>& rows) {
+  std::vector<std::int32_t> once;
+  std::int32_t skipRow = -1;
+  for (std::int32_t row : Sorted(rows)) {
+    if (row == skipRow) continue;
+    if (row % 2 == 0) skipRow = row + 1;
+    once.push_back(row);
+  }
+  return once;
+}
+
 } // namespace
 
 bool SetResult(TTour& tour, const std::vector<std::int32_t>& rows, int tag) {
@@ -63,10 +75,7 @@ bool SetResult(TTour& tour, const std::vector<std::int32_t>& rows, int tag) {
 
 bool SwapPlayers(TTour& tour, const std::vector<std::int32_t>& rows) {
   bool any = false;
-  std::int32_t skipRow = -1;
-  for (std::int32_t row : Sorted(rows)) {
-    if (row == skipRow) continue;
-    if (row % 2 == 0) skipRow = row + 1;
+  for (std::int32_t row : RowsOncePerDesk(rows)) {
     TDesk* desk = DeskOfRow(tour, row);
     if (!desk) continue;
     any = true;
@@ -86,10 +95,7 @@ std::string CommentCaption(std::int32_t desk) {
 bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
                   const std::function<bool(std::int32_t desk, std::string& text)>& ask) {
   bool stored = false;
-  std::int32_t skipRow = -1;
-  for (std::int32_t row : Sorted(rows)) {
-    if (row == skipRow) continue;
-    if (row % 2 == 0) skipRow = row + 1;
+  for (std::int32_t row : RowsOncePerDesk(rows)) {
     TDesk* desk = DeskOfRow(tour, row);
     if (!desk) continue;
     std::string text = desk->Comment;
