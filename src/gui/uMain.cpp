@@ -8,7 +8,9 @@
 #include "text/uDictionary.h"
 
 namespace {
-QString Tr(const char* text) { return QString::fromStdString(Translate(text)); }
+QString Tr(const char* text) {
+  return QString::fromStdString(Translate(text));
+}
 } // namespace
 
 TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
@@ -51,5 +53,6 @@ void TfMain::paintEvent(QPaintEvent* event) {
   painter.setFont(font);
   painter.setPen(palette().color(QPalette::HighlightedText));
   painter.setBrush(Qt::NoBrush);
-  painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FTournamentName);
+  painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   FTournamentName);
 }
