@@ -339,14 +339,15 @@ void TDView::PaintFocus(QPainter& painter) {
   QRect rect = IsShownPosition(FocusedColumn())
                    ? VisualRect(FocusedColumn(), position)
                    : QRect(0, CellRect(0, position).Top, ScrollWidth() - OffsetX(), RowHeight());
+  // A thin frame in the colour that contrasts with the cell: the selection colour on a plain
+  // cell, the selected text's colour on a selected one.
   painter.save();
   painter.setClipRect(0, RowHeight(), viewport()->width(), std::max(viewport()->height() - RowHeight(), 0));
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = rect;
-  option.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
-  option.backgroundColor = palette().color(IsSelected(FocusedRow()) ? QPalette::Highlight : QPalette::Base);
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  QColor color = palette().color(IsSelected(FocusedRow()) ? QPalette::HighlightedText : QPalette::Highlight);
+  color.setAlphaF(0.85f);
+  painter.setPen(QPen(color, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect.adjusted(1, 1, -2, -2));
   painter.restore();
 }
 
