@@ -320,6 +320,18 @@ protected:
   virtual void ClipboardText(const std::string& /*text*/) {}
   virtual void ShowFilterBox() {}
 
+  // Runs a window's handler; an error it raises is logged and the grid goes on. False on error.
+  template <class TCall> bool Guarded(TCall&& call) noexcept {
+    try {
+      call();
+      return true;
+    } catch (...) {
+      LogHandlerError();
+      return false;
+    }
+  }
+  static void LogHandlerError() noexcept;
+
 private:
   struct TDrag {
     enum TKind : std::uint8_t { dkNone, dkHeader, dkResize } Kind = dkNone;
@@ -346,17 +358,7 @@ private:
   bool Search(std::string_view character);
   std::int32_t FindPrefix(std::string_view prefix, std::int32_t start);
   void FireCellClick(std::int32_t column, std::int32_t position, TShiftState shift);
-  // Runs a window's handler; an error it raises is logged and the grid goes on. False on error.
-  template <class TCall> bool Guarded(TCall&& call) noexcept {
-    try {
-      call();
-      return true;
-    } catch (...) {
-      LogHandlerError();
-      return false;
-    }
-  }
-  static void LogHandlerError() noexcept;
+
   void SetWidthFromDrag(std::int32_t x);
 
   TColumns FColumns;

@@ -305,7 +305,11 @@ void TDView::PaintRows(QPainter& painter) {
       const std::int32_t column = ColumnAtPosition(columnPosition);
       const std::string text = PaintText(column, row, ToTRect(cell));
       if (Column(column).OwnerDraw) {
-        if (OnDrawCell) OnDrawCell(painter, cell, column, row, selected);
+        if (OnDrawCell) {
+          painter.save();
+          Guarded([&] { OnDrawCell(painter, cell, column, row, selected); });
+          painter.restore();
+        }
         continue;
       }
       if (text.empty()) continue;
@@ -456,8 +460,11 @@ bool TDView::event(QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       if (KeyDown(kcTab, ShiftOf(key->modifiers()))) return true;
-      if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        key->ignore(); // Ctrl+Tab and Alt+Tab belong to the windows around the grid
+        return false;
+      }
+      focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
       return true;
     }
     break;
