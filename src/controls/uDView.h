@@ -375,7 +375,6 @@ private:
   std::int32_t FCurrentSortColumn = -1;
   std::string FFilterText;
   std::string FSearchText;
-  std::string FLastTyped;
   double FZoom = 1.0;
   std::int32_t FRowHeight = 18;
   std::int32_t FScrollWidth = 0;

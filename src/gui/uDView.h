@@ -9,7 +9,8 @@
 // A window builds it like any widget, gives it its component name (setObjectName("DViewTable"))
 // and then uses the interface of TDViewState: AddColumn, OnGetData, SetRowCount, DataChanged,
 // OnCellClick, OnDblClick, OnKeyDown, ReadWriteLayout. Owner-drawn columns are painted by
-// OnDrawCell.
+// OnDrawCell. A pop-up menu is the usual Qt one: setContextMenuPolicy(Qt::CustomContextMenu) and
+// customContextMenuRequested, whose position is in viewport pixels (HotPosition() names the row).
 
 #include <QAbstractScrollArea>
 #include <QFont>
