@@ -8,7 +8,9 @@
 
 #include "gui/uMain.h"
 #include "engine/uEloFunctions.h"
+#include "gui/uQtInputDialogs.h"
 #include "gui/uQtMessagePresenter.h"
+#include "gui/uQtTimers.h"
 #include "text/uOutputFormat.h"
 
 int main(int argc, char* argv[]) {
@@ -26,8 +28,12 @@ int main(int argc, char* argv[]) {
   ReadLocaleFormats();
   RegisterChessFunctions();
 
+  TQtTimerService timers;
+  SetTimerService(&timers);
   TQtMessagePresenter presenter;
   SetMessagePresenter(&presenter);
+  TQtInputDialogs inputDialogs;
+  SetInputDialogs(&inputDialogs);
 
   bool exitAfterStart = false;
   for (int i = 1; i < argc; ++i) {
@@ -39,6 +45,8 @@ int main(int argc, char* argv[]) {
   main.show();
   if (exitAfterStart) QTimer::singleShot(0, &app, &QApplication::quit);
   const int code = QApplication::exec();
+  SetInputDialogs(nullptr);
   SetMessagePresenter(nullptr);
+  SetTimerService(nullptr);
   return code;
 }
