@@ -231,6 +231,22 @@ TEST_F(DialogRules, OptionsGameTypeRefusalAndStoring) {
   EXPECT_EQ(fresh.Scores[DrawScore], 5); // empty text: the default
 }
 
+TEST_F(DialogRules, PointsAreBoundWhereTheyAreEntered) {
+  TTour t;
+  TTourOptionsFields f = TourOptionsFields(t);
+  f.Win = "100";
+  f.Free = "MAX";
+  ASSERT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.Scores[WinScore], MaxResultPoints);
+  EXPECT_EQ(t.Scores[FreeRoundScore], MaxResultPoints);
+  for (const char* points : {"30000000", "214748364.7", "100.1"}) {
+    f.Win = points;
+    EXPECT_EQ(TourOptionsButtonOk(t, f), toFailed) << points;
+    EXPECT_NE(LastMessage().find("out of range 0..100"), std::string::npos) << LastMessage();
+    EXPECT_EQ(t.Scores[WinScore], MaxResultPoints);
+  }
+}
+
 TEST_F(DialogRules, OptionsInputErrorKeepsEarlierValues) {
   TTour t;
   TTourOptionsFields f = TourOptionsFields(t);
