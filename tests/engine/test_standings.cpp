@@ -75,7 +75,7 @@ TEST(Standings, SumsOfTheLargestPointsNeitherOverflowNorWrap) {
     EXPECT_EQ(p.SonnebornBerger, sb);
   }
   // Far beyond it (a tournament built in memory) the sums saturate instead of wrapping.
-  const TTour huge = play(2147483647, 6);
+  const TTour huge = play(2147483647, 9);
   for (const TPlayer& p : huge.Players) {
     EXPECT_EQ(p.Score, 2147483647);
     EXPECT_EQ(p.SonnebornBerger, 2147483647);
