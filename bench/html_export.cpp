@@ -13,7 +13,6 @@
 #include <map>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "BenchTournament.h"
 #include "storage/uFiles.h"
@@ -47,16 +46,6 @@ void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
 void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/zendrik-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    ResetFolders(std::string(pattern) + "/");
-    return std::string(pattern) + "/";
-  }();
-  return folder;
-}
 
 // Every placeholder but the results table, in the shipped template's order.
 constexpr const char* Template =

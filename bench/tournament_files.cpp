@@ -17,16 +17,6 @@
 
 namespace {
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/zendrik-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    ResetFolders(std::string(pattern) + "/");
-    return std::string(pattern) + "/";
-  }();
-  return folder;
-}
-
 TTour& Big() {
   static TTour tour = MakeTournament(10000, 11);
   return tour;
