@@ -96,7 +96,8 @@ void ProcessParam(std::string_view argument) {
   const TParams& params = Params();
   bool bareFile = params.FileIndex >= 0;
   bool bareNumber = params.NumberIndex >= 0;
-  if (arg.front() == '-' || arg.front() == '/') {
+  // Options start with "-"; a name starting with "/" is an absolute file name.
+  if (arg.front() == '-') {
     arg.remove_prefix(1);
     if (arg.empty()) return;
     bareFile = bareNumber = false;
