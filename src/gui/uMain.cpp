@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "gui/ufShellWindows.h"
 #include "text/uDictionary.h"
 
 namespace {
-QString Tr(const char* text) { return QString::fromStdString(Translate(text)); }
+QString Tr(const char* text) {
+  return QString::fromStdString(Translate(text));
+}
 } // namespace
 
 TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
@@ -44,12 +47,13 @@ void TfMain::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   QRect area = rect();
   area.setTop(menuBar()->geometry().bottom() + 1);
-  painter.fillRect(area, palette().color(QPalette::Dark));
+  PaintWindowBackground(painter, area, palette());
   if (FTournamentName.isEmpty()) return;
   QFont font("Times New Roman", 16);
   font.setBold(true);
   painter.setFont(font);
   painter.setPen(palette().color(QPalette::HighlightedText));
   painter.setBrush(Qt::NoBrush);
-  painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FTournamentName);
+  painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   FTournamentName);
 }

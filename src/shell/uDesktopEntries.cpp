@@ -67,7 +67,8 @@ std::string XdgConfigHome() {
 
 std::string UserDesktopDir() {
   std::string text;
-  if (ReadStringFromFile(XdgConfigHome() + "user-dirs.dirs", text)) {
+  const std::string settings = XdgConfigHome() + "user-dirs.dirs";
+  if (FileExistsEx(settings) && ReadStringFromFile(settings, text)) {
     std::size_t pos = 1;
     while (pos <= text.size()) {
       const std::string line = Trim(ReadToNewLine(text, pos));

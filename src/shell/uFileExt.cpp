@@ -137,7 +137,7 @@ std::string MimeAppsFile() {
 
 void SetDefaultApplication(const std::string& mimeType, const std::string& desktopId, bool set) {
   std::string text;
-  ReadStringFromFile(MimeAppsFile(), text);
+  if (FileExistsEx(MimeAppsFile()) && !ReadStringFromFile(MimeAppsFile(), text)) return;
   TArrayOfString lines;
   std::size_t pos = 1;
   while (pos <= text.size()) lines.push_back(ReadToNewLine(text, pos));

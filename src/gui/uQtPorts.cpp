@@ -1,0 +1,46 @@
+#include "gui/uQtPorts.h"
+
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+
+#include "storage/uFiles.h"
+#include "storage/uLog.h"
+#include "storage/uMsg.h"
+
+bool TQtShellServices::OpenWithDefaultProgram(const std::string& fileOrAddress) {
+  MainLogAdd("ShellExecute " + fileOrAddress, mlDebug);
+  const std::string expanded = ExpandEnvVars(fileOrAddress);
+  const QString text = QString::fromStdString(expanded);
+  const QUrl url =
+      text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(QString::fromStdString(FullPath(expanded)));
+  // The desktop starts the program on its own; a refusal is asked about until the user gives up.
+  while (!QDesktopServices::openUrl(url))
+    if (!IOError(fileOrAddress, ENOENT)) return false;
+  return true;
+}
+
+namespace {
+class TQtTimerHandle : public TTimerHandle {
+public:
+  TQtTimerHandle(std::uint32_t intervalMs, std::function<void()> onTick) {
+    Timer.setInterval(static_cast<int>(intervalMs));
+    QObject::connect(&Timer, &QTimer::timeout, [callback = std::move(onTick)] {
+      try {
+        callback();
+      } catch (const std::exception& e) {
+        LogException(e, "TQtTimerService");
+      }
+    });
+    Timer.start();
+  }
+
+private:
+  QTimer Timer;
+};
+} // namespace
+
+std::unique_ptr<TTimerHandle> TQtTimerService::StartTimer(std::uint32_t intervalMs,
+                                                          std::function<void()> onTick) {
+  return std::make_unique<TQtTimerHandle>(intervalMs, std::move(onTick));
+}
