@@ -71,15 +71,13 @@ std::int32_t ValueOfColor(const QColor& color) {
                                    (static_cast<std::uint32_t>(color.blue()) << 16));
 }
 
-// A quiet tile of the base colour: a chequer of slightly lighter and darker squares.
+// A quiet tile of the base colour: a chequer of slightly lighter squares.
 QPixmap TextureTile(const QColor& base) {
   QPixmap tile(32, 32);
   tile.fill(base);
   QPainter painter(&tile);
-  painter.fillRect(0, 0, 16, 16, base.lighter(104));
-  painter.fillRect(16, 16, 16, 16, base.lighter(104));
-  painter.setPen(base.darker(106));
-  painter.drawLine(0, 31, 31, 0);
+  painter.fillRect(0, 0, 16, 16, base.lighter(103));
+  painter.fillRect(16, 16, 16, 16, base.lighter(103));
   return tile;
 }
 
