@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "gui/ufShellWindows.h"
+
 TMessageAnswer TQtMessagePresenter::Present(const TMessageRequest& request) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(QString::fromStdString(request.Title));
@@ -33,6 +35,7 @@ TMessageAnswer TQtMessagePresenter::Present(const TMessageRequest& request) {
     QObject::connect(&countdown, &QTimer::timeout, &box, [&box] { box.done(-1); });
     countdown.start(request.TimeLeft * 1000);
   }
+  PlayLevelSound(request.Level);
   box.exec();
   TMessageAnswer answer;
   for (std::size_t i = 0; i < buttons.size(); ++i)

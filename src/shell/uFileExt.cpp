@@ -39,13 +39,6 @@ bool ValidExtension(std::string_view extension) {
   return true;
 }
 
-std::string Lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
-
 std::string XmlEscape(std::string_view text) {
   std::string result;
   for (const char c : text) {
@@ -228,20 +221,20 @@ void AddTournamentFileTypes() {
 }
 
 std::string FileTypeMimeName(std::string_view extension) {
-  return "application/x-" + std::string(InternalName) + "-" + Lower(extension);
+  return "application/x-" + std::string(InternalName) + "-" + AsciiLowerCase(extension);
 }
 
 std::string FileTypeMimePackage(std::string_view extension) {
-  return XdgDataHome() + "mime/packages/" + InternalName + "-" + Lower(extension) + ".xml";
+  return XdgDataHome() + "mime/packages/" + InternalName + "-" + AsciiLowerCase(extension) + ".xml";
 }
 
 std::string FileTypeDesktopFile(std::string_view extension) {
-  return XdgDataHome() + "applications/" + InternalName + "-open-" + Lower(extension) + ".desktop";
+  return XdgDataHome() + "applications/" + InternalName + "-open-" + AsciiLowerCase(extension) + ".desktop";
 }
 
 std::string FileTypeIconFile(std::string_view extension) {
   return XdgDataHome() + "icons/hicolor/scalable/mimetypes/application-x-" + InternalName + "-" +
-         Lower(extension) + ".svg";
+         AsciiLowerCase(extension) + ".svg";
 }
 
 std::string FileTypeMimeText(const TFileType& entry) {
@@ -253,7 +246,7 @@ std::string FileTypeMimeText(const TFileType& entry) {
   if (!entry.Description.empty()) text += "    <comment>" + XmlEscape(entry.Description) + "</comment>\n";
   text += "    <sub-class-of type=\"text/plain\"/>\n";
   if (!entry.Icon.empty()) text += "    <icon name=\"" + ReplaceAllCopy(mime, "/", "-") + "\"/>\n";
-  text += "    <glob pattern=\"*." + Lower(entry.Extension) + "\"/>\n  </mime-type>\n</mime-info>\n";
+  text += "    <glob pattern=\"*." + AsciiLowerCase(entry.Extension) + "\"/>\n  </mime-type>\n</mime-info>\n";
   return text;
 }
 

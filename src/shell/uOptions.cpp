@@ -39,6 +39,13 @@ TArrayOfString ComboItems(const TOption& option) {
   return items;
 }
 
+// The caption of a combo item; an index beyond the items as a number.
+std::string ComboCaption(const TOption& option, std::int32_t index) {
+  const TArrayOfString items = ComboItems(option);
+  return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
+                                                                      : std::to_string(index);
+}
+
 std::int32_t Clamp(const TOption& option, std::int64_t value) {
   if (value < option.Minimum) return option.Minimum;
   if (value > option.Maximum) return option.Maximum;
@@ -57,33 +64,48 @@ std::int32_t ComboIndex(const TOption& option, std::string_view text, std::int32
   throw std::invalid_argument(text);
 }
 
+// Which part of a TParam holds the value of a style.
+enum TValueKind : std::uint8_t { vkInteger, vkFloat, vkString, vkNone };
+
+TValueKind ValueKind(TVisualStyle style) {
+  switch (style) {
+  case vsCheck:
+  case vsSpin:
+  case vsCombo:
+  case vsTime:
+  case vsColor:
+    return vkInteger;
+  case vsFloat:
+    return vkFloat;
+  case vsButton:
+    return vkNone;
+  case vsString:
+  case vsFilename:
+  case vsDirectory:
+  case vsStrings:
+    return vkString;
+  default:
+    InvalidStyle("Invalid option type.");
+  }
+}
+
 } // namespace
 
 void SetOptionDefaults(std::span<const TOption> options, std::span<TParam> params) {
   for (std::size_t i = 0; i < options.size() && i < params.size(); ++i) {
     const TOption& option = options[i];
-    TParam& param = params[i];
-    switch (option.Typ) {
-    case vsCheck:
-    case vsSpin:
-    case vsCombo:
-    case vsTime:
-    case vsColor:
-      param.Int = option.Default;
+    switch (ValueKind(option.Typ)) {
+    case vkInteger:
+      params[i].Int = option.Default;
       break;
-    case vsFloat:
-      param.Float = option.Default;
+    case vkFloat:
+      params[i].Float = option.Default;
       break;
-    case vsButton:
+    case vkString:
+      params[i].Str = option.DefaultStr;
       break;
-    case vsString:
-    case vsFilename:
-    case vsDirectory:
-    case vsStrings:
-      param.Str = option.DefaultStr;
+    case vkNone:
       break;
-    default:
-      InvalidStyle("Invalid option type.");
     }
   }
 }
@@ -96,18 +118,16 @@ void RWOptionArray(TDIniFile& ini, std::string_view section, std::span<const TOp
     const std::string& key = option.Name;
     switch (option.Typ) {
     case vsCheck:
-      if (save)
-        ini.WriteInteger(section, key, param.Int);
-      else
-        param.Int = ini.ReadInteger(section, key, option.Default) & 1;
-      break;
     case vsSpin:
     case vsTime:
     case vsColor:
-      if (save)
+      if (save) {
         ini.WriteInteger(section, key, param.Int);
-      else
-        param.Int = Clamp(option, ini.ReadInteger(section, key, option.Default));
+      } else {
+        // A check box keeps the lowest bit of what was stored; numbers stay within their range.
+        const std::int32_t value = ini.ReadInteger(section, key, option.Default);
+        param.Int = option.Typ == vsCheck ? value & 1 : Clamp(option, value);
+      }
       break;
     case vsFloat:
       if (save)
@@ -117,11 +137,7 @@ void RWOptionArray(TDIniFile& ini, std::string_view section, std::span<const TOp
       break;
     case vsCombo:
       if (save) {
-        const TArrayOfString items = ComboItems(option);
-        ini.WriteString(section, key,
-                        param.Int >= 0 && static_cast<std::size_t>(param.Int) < items.size()
-                            ? items[static_cast<std::size_t>(param.Int)]
-                            : std::to_string(param.Int));
+        ini.WriteString(section, key, ComboCaption(option, param.Int));
       } else if (ini.ValueExists(section, key)) {
         try {
           param.Int = ComboIndex(option, ini.ReadString(section, key, ""), option.Default);
@@ -161,12 +177,8 @@ std::string OptionValueText(const TOption& option, const TParam& param) {
     return std::to_string(param.Int);
   case vsFloat:
     return RealToText(param.Float, ofDisplay);
-  case vsCombo: {
-    const TArrayOfString items = ComboItems(option);
-    return param.Int >= 0 && static_cast<std::size_t>(param.Int) < items.size()
-               ? items[static_cast<std::size_t>(param.Int)]
-               : std::to_string(param.Int);
-  }
+  case vsCombo:
+    return ComboCaption(option, param.Int);
   case vsColor: {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%08" PRIX32, static_cast<std::uint32_t>(param.Int));
@@ -231,25 +243,17 @@ void SetOptionValueText(const TOption& option, TParam& param, std::string_view t
 }
 
 bool SameOptionValue(const TOption& option, const TParam& a, const TParam& b) {
-  switch (option.Typ) {
-  case vsCheck:
-  case vsSpin:
-  case vsCombo:
-  case vsTime:
-  case vsColor:
+  switch (ValueKind(option.Typ)) {
+  case vkInteger:
     return a.Int == b.Int;
-  case vsFloat:
+  case vkFloat:
     return a.Float == b.Float;
-  case vsButton:
-    return true;
-  case vsString:
-  case vsFilename:
-  case vsDirectory:
-  case vsStrings:
+  case vkString:
     return a.Str == b.Str;
-  default:
-    InvalidStyle("Invalid option type.");
+  case vkNone:
+    return true;
   }
+  return true;
 }
 
 bool UpdateCheckDue(double now, double lastUpdate, std::int32_t days) {

@@ -16,13 +16,6 @@ namespace {
 
 TDictionary* installed = nullptr;
 
-std::string AsciiUpper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
-
 // Length in bytes of the UTF-8 sequence that starts text (1 for a stray byte).
 std::size_t FirstCharLength(std::string_view text) {
   if (text.empty()) return 0;
@@ -174,10 +167,10 @@ std::string TDictionary::UntranslatedRest(std::string_view text) {
 
 std::string TDictionary::ReplacePhrases(std::string_view text, bool blank) const {
   std::string d = RemoveAccelerators(text);
-  std::string upper = AsciiUpper(d);
+  std::string upper = AsciiUpperCase(d);
   for (const std::int32_t index : SearchOrder) {
     const TDictEntry& entry = DictEntries[static_cast<std::size_t>(index)];
-    const std::string key = AsciiUpper(entry.Source);
+    const std::string key = AsciiUpperCase(entry.Source);
     if (key.empty()) continue;
     std::size_t pos = 0;
     while (pos + 1 < d.size()) {
@@ -198,7 +191,7 @@ std::string TDictionary::ReplacePhrases(std::string_view text, bool blank) const
           replacement = UpperCaseCP(newFirst) + replacement.substr(newFirst.size());
       }
       d.replace(hit, key.size(), replacement);
-      upper.replace(hit, key.size(), AsciiUpper(replacement));
+      upper.replace(hit, key.size(), AsciiUpperCase(replacement));
       pos = hit + replacement.size();
     }
   }
