@@ -184,3 +184,18 @@ TEST_F(ShellTest, TheEntrySequenceKeepsItsOrder) {
   EXPECT_EQ(next.Steps,
             (TArrayOfString{"instance", "main", "minimize", "menu", "translate", "release", "loop", "free"}));
 }
+
+TEST_F(ShellTest, TheInstanceFolderIsPrivateToTheUser) {
+  const std::string folder = InstanceFolder();
+  ASSERT_EQ(folder, Dir + "run/zendrik/");
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_NE(InstanceName("/usr/lib/zendrik/zendrik"), InstanceName("/opt/zendrik/zendrik")); // per executable
+  // A folder of that name that belongs to someone else is never used.
+  if (::geteuid() != 0) GTEST_SKIP() << "changing a folder's owner needs root";
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(InstanceFolder(), "");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory_symlink(Dir + "home", folder); // nor a link to elsewhere
+  EXPECT_EQ(InstanceFolder(), "");
+}
