@@ -30,11 +30,12 @@ TServices& Services() {
 }
 
 bool PrivateFolder(const std::string& folder) {
-  ::mkdir(folder.c_str(), 0700);
+  // Without its trailing "/", so that a link in its place is seen as the link it is.
+  const std::string name = folder.substr(0, folder.find_last_not_of('/') + 1);
+  ::mkdir(name.c_str(), 0700);
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-    return false;
-  return (info.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+  if (::lstat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+  return (info.st_mode & 077) == 0 || ::chmod(name.c_str(), 0700) == 0;
 }
 
 } // namespace
@@ -161,10 +162,9 @@ std::string InstanceFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string base = runtime && *runtime == '/' ? std::string(runtime) : std::string();
   if (!base.empty() && base.back() != '/') base.push_back('/');
-  if (base.empty()) {
-    base = AppTempDir(); // already private to this user
-    return base;
-  }
+  struct stat info {};
+  // Without a runtime folder the program's temporary folder, private already, takes its place.
+  if (base.empty() || ::stat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return AppTempDir();
   const std::string folder = base + InternalName + "/";
   return PrivateFolder(folder) ? folder : std::string();
 }

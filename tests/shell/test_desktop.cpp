@@ -186,6 +186,8 @@ TEST_F(ShellTest, TheEntrySequenceKeepsItsOrder) {
 }
 
 TEST_F(ShellTest, TheInstanceFolderIsPrivateToTheUser) {
+  EXPECT_EQ(InstanceFolder(), AppTempDir()); // no runtime folder
+  std::filesystem::create_directories(Dir + "run");
   const std::string folder = InstanceFolder();
   ASSERT_EQ(folder, Dir + "run/zendrik/");
   EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
@@ -195,7 +197,8 @@ TEST_F(ShellTest, TheInstanceFolderIsPrivateToTheUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "changing a folder's owner needs root";
   ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
   EXPECT_EQ(InstanceFolder(), "");
-  std::filesystem::remove(folder);
-  std::filesystem::create_directory_symlink(Dir + "home", folder); // nor a link to elsewhere
+  const std::string link = folder.substr(0, folder.size() - 1);
+  std::filesystem::remove(link);
+  std::filesystem::create_directory_symlink(Dir + "home", link); // nor a link to elsewhere
   EXPECT_EQ(InstanceFolder(), "");
 }
