@@ -56,11 +56,16 @@ void StartShellServices() {
   services.Dictionary->Attach(*services.Ini);
 }
 
-void StopShellServices() {
+void UnregisterShellOptions() {
   TServices& services = Services();
   if (services.Options) services.Options->Detach();
   if (services.Dictionary) services.Dictionary->Detach();
   FreeFileTypes();
+}
+
+void StopShellServices() {
+  TServices& services = Services();
+  UnregisterShellOptions(); // nothing left to do when the shutdown did it already
   SetDictionary(nullptr);
   services.Dictionary.reset();
   if (services.Ini) services.Ini->Save();
@@ -136,6 +141,7 @@ int RunProgram(TShellHost& host, const std::string& commandLine) {
   host.ReleaseSplash();
   TranslateCaptions();
   const int code = host.RunEventLoop();
+  UnregisterShellOptions();
   host.FreeMainWindow();
   StopShellServices();
   ClearParams(); // the handlers refer to the host

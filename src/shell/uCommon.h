@@ -42,7 +42,10 @@ int RunProgram(TShellHost& host, const std::string& commandLine);
 TDIniFile* MainIni();
 // Creates the log, the main options file with the global options and the dictionary, in this order.
 void StartShellServices();
-// Writes and frees them in the reverse order of their dependencies.
+// The first step of the shutdown: the global options and the language setting are written and
+// unregistered, the file types forgotten; the main window is freed after it.
+void UnregisterShellOptions();
+// Writes and frees the services in the reverse order of their dependencies.
 void StopShellServices();
 
 // Whether the start-up shows the splash window for this command line.
