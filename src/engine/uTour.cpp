@@ -16,12 +16,15 @@
 #include "text/uOutputFormat.h"
 #include "text/uSorts.h"
 
+// The names of the game systems and pairing methods are shown translated in the options dialog.
 const std::array<const char*, TourTypeCount> TourTypeNames = {
     "Swiss", "Round Robin (Everybody with Everybody)", "Single Elimination (Knock Out)"};
+// Shown translated, like the game systems.
 const std::array<const char*, PairingTypeCount> PairingTypeNames = {"Order (Based on Rank)",
                                                                     "FIDE (Based on Rating)"};
 const std::array<const char*, FIDETitleCount> FIDETitleNames = {"", "WFM", "FM", "WIM", "IM", "WGM", "GM"};
 
+// Shown translated in the result menu of the desks window.
 const std::array<const char*, ResultCount> ResultDeskTexts = {
     "  -  ", "1 - 0", "1/2 - 1/2", "0 - 1", "1k - 0k", "0k - 1k", "0k - 0k", "? - ?", "Free"};
 const std::array<const char*, ResultCount> ResultShortTexts = {"", "+", "=", "-", "+k", "-k", "a", "?", "F"};

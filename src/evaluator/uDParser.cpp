@@ -14,6 +14,7 @@
 
 namespace {
 
+// The parser's messages, shown translated.
 constexpr std::array<const char*, 51> MessageTexts = {
     "%1",
     "Unit '%1' successfully compiled",

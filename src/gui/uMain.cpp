@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "gui/ufShellWindows.h"
 #include "text/uDictionary.h"
 
 namespace {
@@ -46,7 +47,7 @@ void TfMain::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   QRect area = rect();
   area.setTop(menuBar()->geometry().bottom() + 1);
-  painter.fillRect(area, palette().color(QPalette::Dark));
+  PaintWindowBackground(painter, area, palette());
   if (FTournamentName.isEmpty()) return;
   QFont font("Times New Roman", 16);
   font.setBold(true);

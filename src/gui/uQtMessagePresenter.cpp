@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "gui/ufShellWindows.h"
 #include "text/uDictionary.h"
 
 namespace {
@@ -339,7 +340,6 @@ void TfMsgDlg::reject() {
 }
 
 TQtMessagePresenter::TQtMessagePresenter() {
-  PlaySound = [](TMessageSound) { QApplication::beep(); };
   CloseMainWindow = [] {
     // After the message call has returned to whoever raised it.
     QTimer::singleShot(0, qApp, [] {
@@ -351,11 +351,15 @@ TQtMessagePresenter::TQtMessagePresenter() {
   Terminate = [] { std::_Exit(EXIT_FAILURE); };
 }
 
+
 TMessageAnswer TQtMessagePresenter::Present(const TMessageRequest& request) {
   TMessageWindow window(request.RecordIndex >= 0 ? static_cast<std::size_t>(request.RecordIndex)
                                                  : std::numeric_limits<std::size_t>::max());
   if (window.Closed()) return {};
-  if (PlaySound) PlaySound(LevelSound(request.Level));
+  if (PlaySound)
+    PlaySound(LevelSound(request.Level));
+  else
+    PlayLevelSound(request.Level); // the shell's sound setting of the level
   std::optional<TCloseAction> action;
   {
     TfMsgDlg dialog(window, QApplication::activeWindow());

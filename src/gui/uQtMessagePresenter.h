@@ -74,7 +74,7 @@ public:
   TQtMessagePresenter();
   TMessageAnswer Present(const TMessageRequest& request) override;
 
-  // The level's sound; the desktop's bell unless the shell installs its sound list.
+  // Replaces the level's sound (tests); unset, the shell's sound setting of the level plays.
   std::function<void(TMessageSound)> PlaySound;
   // "Close Program": closes the main window (every visible top-level main window) once the dialog
   // is gone. "Terminate": ends the process at once.

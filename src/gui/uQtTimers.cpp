@@ -2,12 +2,23 @@
 
 #include <QTimer>
 
+#include <exception>
+
+#include "storage/uMsg.h"
+
 namespace {
 class TQtTimerHandle : public TTimerHandle {
 public:
   TQtTimerHandle(std::uint32_t intervalMs, std::function<void()> onTick) {
     Timer.setTimerType(Qt::CoarseTimer);
-    QObject::connect(&Timer, &QTimer::timeout, &Timer, std::move(onTick));
+    // No exception may cross the event loop: a failing tick is logged and the timer goes on.
+    QObject::connect(&Timer, &QTimer::timeout, &Timer, [callback = std::move(onTick)] {
+      try {
+        callback();
+      } catch (const std::exception& e) {
+        LogException(e, "TQtTimerService");
+      }
+    });
     Timer.start(static_cast<int>(std::min<std::uint32_t>(std::max<std::uint32_t>(intervalMs, 1), INT32_MAX)));
   }
 

@@ -1,6 +1,7 @@
 #include "storage/uFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstdlib>
 #include <cerrno>
@@ -222,6 +223,12 @@ void TFile::DetectByteOrderMark() {
   SeekBegin();
 }
 
+namespace {
+std::atomic<std::int64_t> readCount{0}, readBytes{0}, writeCount{0}, writeBytes{0};
+} // namespace
+
+TFileIOStatistics FileIOStatistics() { return {readCount.load(), readBytes.load(), writeCount.load(), writeBytes.load()}; }
+
 bool TFile::ReadAt(std::int64_t pos, void* buf, std::int64_t count, std::int64_t& done) {
   done = 0;
   auto* out = static_cast<char*>(buf);
@@ -230,6 +237,8 @@ bool TFile::ReadAt(std::int64_t pos, void* buf, std::int64_t count, std::int64_t
         ::pread(Handle, out + done, static_cast<std::size_t>(count - done), static_cast<off_t>(pos + HeaderSize + done));
     if (n > 0) {
       done += n;
+      ++readCount;
+      readBytes += n;
       continue;
     }
     if (n == 0) return true; // end of file: a short read, reported by the caller
@@ -247,6 +256,8 @@ bool TFile::WriteAt(std::int64_t pos, const void* buf, std::int64_t count, std::
                                               static_cast<off_t>(pos + HeaderSize + done));
     if (n > 0) {
       done += n;
+      ++writeCount;
+      writeBytes += n;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

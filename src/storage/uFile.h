@@ -82,6 +82,13 @@ private:
   bool Failed = false; // a write of this open was given up: a protected write must not commit
 };
 
+// Successful platform reads and writes of every TFile since the process started, and their bytes:
+// the usage statistics add them up over all runs.
+struct TFileIOStatistics {
+  std::int64_t ReadCount = 0, ReadBytes = 0, WriteCount = 0, WriteBytes = 0;
+};
+TFileIOStatistics FileIOStatistics();
+
 // Test seam: the platform calls through which TFile and the file utilities write, flush and rename,
 // so tests can inject a full disk or a failing rename at a chosen step.
 struct TFileSystemCalls {

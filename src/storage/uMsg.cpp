@@ -10,9 +10,11 @@
 
 namespace {
 
+// Button captions and level titles are shown translated.
 constexpr std::array<const char*, 11> ButtonCaptions = {
     "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
+// Shown translated as the dialog titles.
 constexpr std::array<const char*, 7> LevelTitles = {"Confirm", "Debug",       "Information", "Warning",
                                                     "Error",   "Fatal Error", ""};
 

@@ -110,6 +110,9 @@ void ReplaceSeveral(std::string& s, std::span<const std::string> olds, std::span
 
 // ---- Tables and rules ----
 
+// Only "a".."z" / "A".."Z" change: the case rule of keys, option names and file extensions.
+std::string AsciiUpperCase(std::string_view text);
+std::string AsciiLowerCase(std::string_view text);
 // Upper case of "a".."z" and of the accented letters of the Central European set, on UTF-8 text;
 // every other byte sequence is left unchanged.
 std::string UpperCaseCP(std::string_view text);
