@@ -42,22 +42,6 @@ public:
   int Changes = 0;
 };
 
-std::string Bytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file of a folder with its bytes and modification time.
-std::map<std::string, std::pair<std::string, std::int64_t>> Snapshot(const std::string& folder) {
-  std::map<std::string, std::pair<std::string, std::int64_t>> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::int64_t time = 0;
-    GetFileWriteTime(entry.path().string(), time, false);
-    files[entry.path().filename().string()] = {Bytes(entry.path().string()), time};
-  }
-  return files;
-}
-
 } // namespace
 
 TEST_F(TournamentTest, LoadsEveryFieldOfTheGoodSet) {
@@ -238,10 +222,11 @@ TEST_F(TournamentTest, BadDeskFieldsAreReportedAndSurvived) {
   EXPECT_EQ(shown[1], "Unknown result '=k'.");
   // "5f" is a black index with a stray letter (f starts no result); 99 is out of range. Both are
   // placed at their line and column of the file.
-  EXPECT_THAT(shown.back(), AllOf(StartsWith("Parsing file '" + FullPath(TournamentFileName(tin, "tro")) + "\n"),
-                                  HasSubstr("(1, 16..17): Line too long"), HasSubstr("(2, "),
-                                  HasSubstr("Value 99 out of range 0..7"),
-                                  HasSubstr("(2, 7..10): Undeclared identifier 'abc'")));
+  EXPECT_THAT(shown.back(),
+              AllOf(StartsWith("Parsing file '" + FullPath(TournamentFileName(tin, "tro")) + "'\n"),
+                    HasSubstr("(1, 16..17): Line too long"), HasSubstr("(2, "),
+                    HasSubstr("Value 99 out of range 0..7"),
+                    HasSubstr("(2, 7..10): Undeclared identifier 'abc'")));
   ASSERT_EQ(t.RoundCount, 5);
   ASSERT_EQ(t.Rounds[0].DeskCount, 3);
   EXPECT_EQ(t.Rounds[0].Desks[0].Result, rsNone);
