@@ -244,4 +244,19 @@ TEST_F(DialogRules, OptionsInputErrorKeepsEarlierValues) {
   EXPECT_EQ(t.Scores[WinScore], 10);
 }
 
+TEST_F(DialogRules, OptionsRefuseLineBreaksInTitleAndSite) {
+  TTour t;
+  for (const auto& [title, site, field] :
+       {std::tuple{"Spring\nOpen", "", "Title"}, {"Open", "Brno\r", "Site"}}) {
+    TTourOptionsFields f = TourOptionsFields(t);
+    f.Title = title;
+    f.Site = site;
+    f.Win = "3";
+    EXPECT_EQ(TourOptionsButtonOk(t, f), toRefused);
+    EXPECT_EQ(LastMessage(), "'" + std::string(field) + "' cannot contain line breaks.");
+    EXPECT_EQ(t.Name, "");
+    EXPECT_EQ(t.Scores[WinScore], 10); // nothing stored
+  }
+}
+
 } // namespace
