@@ -1,7 +1,7 @@
 // Costs of a large tournament on disk and on the web page: loading and saving a file set of 10,000
-// players and 11 rounds (unchanged saves compare and write nothing; changed ones rewrite), and the
-// HTML export of it. The results table grows with the square of the players and is measured on a
-// smaller field.
+// players and 11 rounds (unchanged saves compare and write nothing; changed ones rewrite), a
+// changing command on it with and without taking the set's lock, and the HTML export of it. The
+// results table grows with the square of the players and is measured on a smaller field.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "engine/uTour.h"
+#include "platform/uMessagePresenter.h"
+#include "storage/uFileLock.h"
 #include "storage/uFiles.h"
 #include "storage/uWatch.h"
 #include "tournament/uHtmlExport.h"
@@ -127,6 +129,45 @@ void BM_SaveTournamentChanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveTournamentChanged)->Unit(benchmark::kMillisecond);
+
+// A changing command of zendrik-cli on the set (its own copy): load, one result changed, save.
+// With the lock every run takes the set's lock and gives it up, as every command does; without
+// it the lock is taken once for all runs, so that a run only loads and saves.
+void BM_ChangeCommand(benchmark::State& state, bool lockEveryRun) {
+  THeadlessMessagePresenter presenter;
+  TScopedMessagePresenter scope(presenter);
+  static const std::string file = [] {
+    const std::string name = Folder() + "Change.tin";
+    if (!SaveTournament(Big(), name)) std::abort();
+    ClearWatchList();
+    return name;
+  }();
+  TFileLock held;
+  if (!lockEveryRun && !LockTournament(held, file, lmExclusive)) state.SkipWithError("in use");
+  TResult result = rsWin;
+  for (auto _ : state) {
+    TFileLock lock;
+    if (lockEveryRun && !LockTournament(lock, file, lmExclusive)) state.SkipWithError("in use");
+    TTour tour;
+    if (!LoadTournament(tour, file)) state.SkipWithError("load failed");
+    result = result == rsWin ? rsDraw : rsWin;
+    tour.Rounds[0].Desks[0].Result = result;
+    if (!SaveTournament(tour, file)) state.SkipWithError("save failed");
+    ClearWatchList();
+  }
+}
+BENCHMARK_CAPTURE(BM_ChangeCommand, WithLock, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChangeCommand, WithoutLock, false)->Unit(benchmark::kMillisecond);
+
+// The lock alone: taken and given up, its file made and removed each time.
+void BM_TournamentLock(benchmark::State& state) {
+  const std::string file = Folder() + "Lock.tin";
+  for (auto _ : state) {
+    TFileLock lock;
+    if (!LockTournament(lock, file, lmExclusive) || !lock.Held()) state.SkipWithError("not locked");
+  }
+}
+BENCHMARK(BM_TournamentLock)->Unit(benchmark::kMicrosecond);
 
 void BM_FileTexts(benchmark::State& state) {
   for (auto _ : state) {
