@@ -73,13 +73,16 @@ TTour& Big() {
   return tour;
 }
 
+// The big tournament saved in the folder under that name.
+std::string SaveBig(const std::string& name) {
+  const std::string file = Folder() + name;
+  if (!SaveTournament(Big(), file)) std::abort();
+  ClearWatchList();
+  return file;
+}
+
 const std::string& BigFile() {
-  static const std::string name = [] {
-    const std::string file = Folder() + "Big.tin";
-    if (!SaveTournament(Big(), file)) std::abort();
-    ClearWatchList();
-    return file;
-  }();
+  static const std::string name = SaveBig("Big.tin");
   return name;
 }
 
@@ -136,12 +139,7 @@ BENCHMARK(BM_SaveTournamentChanged)->Unit(benchmark::kMillisecond);
 void BM_ChangeCommand(benchmark::State& state, bool lockEveryRun) {
   THeadlessMessagePresenter presenter;
   TScopedMessagePresenter scope(presenter);
-  static const std::string file = [] {
-    const std::string name = Folder() + "Change.tin";
-    if (!SaveTournament(Big(), name)) std::abort();
-    ClearWatchList();
-    return name;
-  }();
+  static const std::string file = SaveBig("Change.tin");
   TFileLock held;
   if (!lockEveryRun && !LockTournament(held, file, lmExclusive)) state.SkipWithError("in use");
   TResult result = rsWin;

@@ -80,6 +80,13 @@ protected:
     return run;
   }
 
+  // The real program, expected to succeed.
+  TRun Ok(const std::vector<std::string>& args, const std::string& env = {}) {
+    TRun run = Process(args, env);
+    EXPECT_EQ(run.Code, 0) << args[0] << ": " << run.Err;
+    return run;
+  }
+
   // The real program, run in the folder; env holds variables for it ("LANG=de_DE.UTF-8").
   TRun Process(const std::vector<std::string>& args, const std::string& env = {}) {
     return Together({args}, env).front();

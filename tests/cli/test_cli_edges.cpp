@@ -16,11 +16,6 @@ using clitest::TRun;
 
 class CliEdges : public CliFolder {
 protected:
-  TRun Ok(const std::vector<std::string>& args, const std::string& env = {}) {
-    TRun run = Process(args, env);
-    EXPECT_EQ(run.Code, 0) << args[0] << ": " << run.Err;
-    return run;
-  }
   // Every file of the folder with its bytes.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;

@@ -25,11 +25,6 @@ using clitest::TRun;
 
 class CliSharing : public CliFolder {
 protected:
-  TRun Ok(const std::vector<std::string>& args) {
-    TRun run = Process(args);
-    EXPECT_EQ(run.Code, 0) << args[0] << ": " << run.Err;
-    return run;
-  }
   // A Swiss of `players` players with its first round paired.
   void PairedSwiss(const std::string& file, int players) {
     std::string list;

@@ -21,11 +21,6 @@ struct TDeskRow {
 
 class CliTournament : public CliFolder {
 protected:
-  TRun Ok(const std::vector<std::string>& args) {
-    TRun run = Process(args);
-    EXPECT_EQ(run.Code, 0) << args[0] << ": " << run.Err;
-    return run;
-  }
   void AddPlayers(const std::string& file, int count, int step = 40) {
     for (int i = 1; i <= count; ++i)
       Ok({"add-player", file, "--name", "P" + std::to_string(i), "--rating", std::to_string(1500 + step * i), "--born",
