@@ -73,9 +73,10 @@ std::string TournamentLockFileName(std::string_view anyFileName);
 // How long a load or save waits for another holder of the lock (5 seconds unless changed).
 void SetTournamentLockWait(std::chrono::milliseconds wait);
 std::chrono::milliseconds TournamentLockWait();
-// Takes the set's lock into `lock`, unless this process holds it already (then `lock` stays
-// empty). False, after the warning that the tournament is in use, when another process held it
-// for the whole wait. A lock file that cannot be made (a read-only folder) does not stop anything.
+// Takes the set's lock into `lock`, unless this process holds it already in any mode (then `lock`
+// stays empty; a set read under a shared lock must not be saved before that lock is given up).
+// False, after the warning that the tournament is in use, when another process held it for the
+// whole wait. A lock file that cannot be made (a read-only folder) does not stop anything.
 bool LockTournament(TFileLock& lock, const std::string& fileName, TLockMode mode);
 
 // The whole load into tour (reset to a new tournament first), under the set's lock. A failed load
