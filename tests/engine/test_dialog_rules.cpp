@@ -84,6 +84,15 @@ TEST_F(DialogRules, CommentsAndMenuState) {
   EXPECT_EQ(asked, (std::vector<int>{0, 1}));
   EXPECT_EQ(t.Rounds[0].Desks[0].Comment, "late 0");
   EXPECT_EQ(t.Rounds[0].Desks[1].Comment, "");
+  // The rounds file could not give such a comment back.
+  for (const char* cut : {"a\tb", "two\nlines"}) {
+    EXPECT_FALSE(CommentDesks(t, {0}, [&](int, std::string& text) {
+      text = cut;
+      return true;
+    }));
+    EXPECT_EQ(t.Rounds[0].Desks[0].Comment, "late 0");
+    EXPECT_EQ(LastMessage(), "'Comment' cannot contain tabs or line breaks.");
+  }
   EXPECT_EQ(CommentCaption(2), "Desk 3 Comment");
   EXPECT_TRUE(DeskMenuEnabled(&t));
   t.CurrentRound = -1;
