@@ -391,10 +391,11 @@ namespace {
 
 std::chrono::milliseconds LockWait(5000);
 
-// Every file of a set, in the order a save replaces them.
+// Every file of a set, in the order a save replaces them; the settings file is the document's
+// own file, whatever its extension.
 std::array<std::string, TournamentFileTypeCount> SetFileNames(const std::string& fileName) {
   return {TournamentFileName(fileName, "tro"), TournamentFileName(fileName, "trd"),
-          TournamentFileName(fileName, "tpl"), TournamentFileName(fileName, "tin")};
+          TournamentFileName(fileName, "tpl"), fileName};
 }
 
 } // namespace

@@ -90,6 +90,16 @@ TEST_F(FileSetTest, AFailedSaveLeavesEveryFileOfTheSetAsItWas) {
   EXPECT_THAT(Temporaries(folder), ::testing::IsEmpty());
 }
 
+TEST_F(FileSetTest, TheDocumentsOwnFileIsTheSettingsFileWhateverItsExtension) {
+  TTour tour;
+  tour.Name = "Cup";
+  ASSERT_TRUE(SaveTournament(tour, Work() + "Cup.TIN"));
+  EXPECT_EQ(Entries(Work()), (std::vector<std::string>{"Cup.TIN", "Cup.tpl", "Cup.trd", "Cup.tro"}));
+  TTour back;
+  ASSERT_TRUE(LoadTournament(back, Work() + "Cup.TIN"));
+  EXPECT_EQ(back.Name, "Cup");
+}
+
 TEST_F(FileSetTest, Utf16SetsLoadAndFilesThatAreNoTextFailTheLoad) {
   const std::string tin = CopySet("Good");
   TTour plain;
