@@ -2,6 +2,7 @@
 // tables are tab-separated in the file form (plain numbers, ISO dates) so that scripts can read
 // them back.
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -80,9 +81,9 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("standings takes one tournament file.");
-  auto tour = CliLoad(context, CliPath(args.Positional[0]));
-  if (!tour) return ExitUsage;
   int exitCode = ExitOK;
+  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  if (!tour) return exitCode;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
   tour->Recompute(false);
   std::string text;
@@ -119,26 +120,47 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
   return ExitOK;
 }
 
+void PrintDesks(TCliContext& context, const TTour& tour, std::int32_t round) {
+  context.Out << "Desk\tWhite\tBlack\tResult\tComment\n";
+  if (round < 0 || round >= tour.RoundCount || static_cast<std::size_t>(round) >= tour.Rounds.size()) return;
+  const TRound& r = tour.Rounds[static_cast<std::size_t>(round)];
+  const std::int32_t players =
+      std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+  auto name = [&](std::int32_t seat) {
+    return seat >= 0 && seat < players ? tour.Players[static_cast<std::size_t>(seat)].Name : std::string();
+  };
+  std::vector<bool> seated(static_cast<std::size_t>(players), false);
+  for (std::int32_t b = 0; b < r.DeskCount && static_cast<std::size_t>(b) < r.Desks.size(); ++b) {
+    const TDesk& d = r.Desks[static_cast<std::size_t>(b)];
+    for (std::int32_t seat : {d.White, d.Black})
+      if (seat >= 0 && seat < players) seated[static_cast<std::size_t>(seat)] = true;
+    context.Out << b + 1 << '\t' << name(d.White) << '\t' << name(d.Black) << '\t'
+                << (d.Result < ResultCount ? ResultDeskTexts[d.Result] : "") << '\t' << d.Comment << '\n';
+  }
+  // A player at no desk has a free round, without a desk number. In single elimination the
+  // players who were out before this round are not listed: they are no longer playing.
+  for (std::int32_t i = 0; i < players; ++i) {
+    if (seated[static_cast<std::size_t>(i)]) continue;
+    const TPlayer& p = tour.Players[static_cast<std::size_t>(i)];
+    if (tour.TourType == ttKnockOut) {
+      std::uint32_t losses = 0;
+      for (std::int32_t e = 0; e < round && static_cast<std::size_t>(e) < p.Entries.size(); ++e)
+        if (p.Entries[static_cast<std::size_t>(e)].Result == rsLoss) ++losses;
+      if (losses >= tour.MaxLoses) continue;
+    }
+    context.Out << '\t' << p.Name << "\t\t" << ResultDeskTexts[rsFree] << "\t\n";
+  }
+}
+
 int CliDesks(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("desks takes one tournament file.");
-  auto tour = CliLoad(context, CliPath(args.Positional[0]));
-  if (!tour) return ExitUsage;
   int exitCode = ExitOK;
+  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  if (!tour) return exitCode;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
-  context.Out << "Desk\tWhite\tBlack\tResult\tComment\n";
-  if (tour->CurrentRound < 0) return ExitOK;
-  const TRound& round = tour->Rounds[static_cast<std::size_t>(tour->CurrentRound)];
-  auto name = [&](std::int32_t seat) {
-    return seat >= 0 && seat < tour->PlayerCount ? tour->Players[static_cast<std::size_t>(seat)].Name
-                                                 : std::string();
-  };
-  for (std::int32_t b = 0; b < round.DeskCount; ++b) {
-    const TDesk& d = round.Desks[static_cast<std::size_t>(b)];
-    context.Out << b + 1 << '\t' << name(d.White) << '\t' << name(d.Black) << '\t'
-                << (d.Result < ResultCount ? ResultDeskTexts[d.Result] : "") << '\t' << d.Comment << '\n';
-  }
+  PrintDesks(context, *tour, tour->CurrentRound);
   return ExitOK;
 }
 
@@ -146,8 +168,9 @@ int CliCheck(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("check takes one tournament file.");
-  auto tour = CliLoad(context, CliPath(args.Positional[0]));
-  if (!tour) return ExitUsage;
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  if (!tour) return exitCode;
   tour->Recompute(false);
   context.Out << tour->PlayerCount << " players, " << tour->RoundCount << " rounds, "
               << context.Presenter.Problems << " problems\n";
@@ -184,8 +207,9 @@ int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
   TCliDocuments documents;
   for (const std::string& argument : args.Positional) {
     const std::string fileName = CliPath(argument);
-    auto tour = CliLoad(context, fileName);
-    if (!tour) return ExitUsage;
+    int exitCode = ExitOK;
+    auto tour = CliLoad(context, fileName, caRead, exitCode);
+    if (!tour) return exitCode;
     documents.Add(fileName, std::move(tour));
   }
   documents.SetActive(0);

@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "engine/uEloFunctions.h"
 #include "storage/uMsg.h"
@@ -50,6 +52,13 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     Warning(Translate("Game type can not be changed."));
     return toRefused;
   }
+  // Title and site are lines of the settings file: a line break would cut them there.
+  static constexpr std::string_view breaks{"\r\n\0", 3};
+  for (const auto& [text, label] : {std::pair{&fields.Title, "Title"}, std::pair{&fields.Site, "Site"}})
+    if (text->find_first_of(breaks) != std::string::npos) {
+      Warning(Translate("%1 cannot contain line breaks."), {Translate(label)});
+      return toRefused;
+    }
   constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
   try {
     tour.Name = fields.Title;

@@ -84,6 +84,15 @@ TEST_F(DialogRules, CommentsAndMenuState) {
   EXPECT_EQ(asked, (std::vector<int>{0, 1}));
   EXPECT_EQ(t.Rounds[0].Desks[0].Comment, "late 0");
   EXPECT_EQ(t.Rounds[0].Desks[1].Comment, "");
+  // The rounds file could not give such a comment back.
+  for (const char* cut : {"a\tb", "two\nlines"}) {
+    EXPECT_FALSE(CommentDesks(t, {0}, [&](int, std::string& text) {
+      text = cut;
+      return true;
+    }));
+    EXPECT_EQ(t.Rounds[0].Desks[0].Comment, "late 0");
+    EXPECT_EQ(LastMessage(), "'Comment' cannot contain tabs or line breaks.");
+  }
   EXPECT_EQ(CommentCaption(2), "Desk 3 Comment");
   EXPECT_TRUE(DeskMenuEnabled(&t));
   t.CurrentRound = -1;
@@ -273,6 +282,21 @@ TEST_F(DialogRules, OptionsInputErrorKeepsEarlierValues) {
   EXPECT_EQ(t.Name, "Open");
   EXPECT_EQ(t.MaxLoses, 3u);
   EXPECT_EQ(t.Scores[WinScore], 10);
+}
+
+TEST_F(DialogRules, OptionsRefuseLineBreaksInTitleAndSite) {
+  TTour t;
+  for (const auto& [title, site, field] :
+       {std::tuple{"Spring\nOpen", "", "Title"}, {"Open", "Brno\r", "Site"}}) {
+    TTourOptionsFields f = TourOptionsFields(t);
+    f.Title = title;
+    f.Site = site;
+    f.Win = "3";
+    EXPECT_EQ(TourOptionsButtonOk(t, f), toRefused);
+    EXPECT_EQ(LastMessage(), "'" + std::string(field) + "' cannot contain line breaks.");
+    EXPECT_EQ(t.Name, "");
+    EXPECT_EQ(t.Scores[WinScore], 10); // nothing stored
+  }
 }
 
 } // namespace
