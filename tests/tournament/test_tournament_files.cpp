@@ -178,7 +178,7 @@ TEST_F(TournamentTest, PointSettingsAreBoundWhenRead) {
   EXPECT_EQ(tour.Scores[FreeRoundScore], MaxResultPoints);
   ASSERT_EQ(Presenter.Shown.size(), 2u);
   EXPECT_EQ(Presenter.Shown[0].Level, mlWarning);
-  EXPECT_EQ(Presenter.Shown[0].Text, "Value '2147483647' of 'WinScore' in file '" + Work() +
+  EXPECT_EQ(Presenter.Shown[0].Text, "Value '2147483647' of '[Main] WinScore' in file '" + Work() +
                                          "p.tin' is out of range; the default is used.");
 }
 
