@@ -35,6 +35,10 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& args);
 int CliAddPlayer(TCliContext& context, const std::vector<std::string>& args);
 int CliImport(TCliContext& context, const std::vector<std::string>& args);
 
+// Tournament report files: uCliTrf.cpp
+int CliExportTrf(TCliContext& context, const std::vector<std::string>& argv);
+int CliImportTrf(TCliContext& context, const std::vector<std::string>& argv);
+
 // "--round N" (0 = presentation, up to RoundCount), default the last round: the round to show.
 // False (usage reported) when N is not such a number.
 bool CliShownRound(TCliContext& context, const TCliArgs& args, const TTour& tour, std::int32_t& current,
