@@ -1,6 +1,7 @@
 #include "tournament/uTrfExport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -108,7 +109,9 @@ private:
   }
 
   void Settings() {
-    if (T.StartTime != 0) Program(TrfKeyStartTime, DateTimeText(T.StartTime, -3, ofFile));
+    // The start date is the 042 record's; the time of day only the program keeps.
+    if (T.StartTime > 0 && T.StartTime != std::floor(T.StartTime))
+      Program(TrfKeyStartTime, DateTimeText(T.StartTime, -3, ofFile));
     Program(TrfKeyTourType, TrfTourTypeValues[T.TourType < TourTypeCount ? T.TourType : 0]);
     Program(TrfKeyPairingType, TrfPairingTypeValues[T.PairingType < PairingTypeCount ? T.PairingType : 0]);
     Program(TrfKeyMaxLoses, Number(T.MaxLoses));

@@ -73,14 +73,25 @@ std::int32_t PointsTenths(std::string_view text, bool& readable) {
 }
 
 // "YYYY-MM-DD hh:mm:ss[.fff]", as the program writes its start time; 0 when the text is not that.
+// Days before 1900 are refused: their time of day would count backwards.
 double StartTimeValue(std::string_view text) {
   const std::size_t blank = text.find(' ');
   double date = 0;
-  if (TrfReadDate(text.substr(0, blank), date) != tdDate) return 0;
+  if (TrfReadDate(text.substr(0, blank), date) != tdDate || date <= 0) return 0;
   if (blank == std::string_view::npos) return date;
-  const std::string_view time = text.substr(blank + 1);
-  if (time.empty() || time.find_first_not_of("0123456789:.") != std::string_view::npos) return 0;
-  return date + TimeTextToMs(time, ifFile) / 86400000.0;
+  std::string_view time = text.substr(blank + 1);
+  std::int64_t h = 0, m = 0, sec = 0, ms = 0;
+  const std::size_t dot = time.find('.');
+  if (dot != std::string_view::npos) {
+    const std::string_view fraction = time.substr(dot + 1);
+    if (fraction.empty() || fraction.size() > 3 || !TrfNumber(fraction, 999, ms)) return 0;
+    for (std::size_t k = fraction.size(); k < 3; ++k) ms *= 10;
+    time = time.substr(0, dot);
+  }
+  if (time.size() != 8 || time[2] != ':' || time[5] != ':' || !TrfNumber(time.substr(0, 2), 23, h) ||
+      !TrfNumber(time.substr(3, 2), 59, m) || !TrfNumber(time.substr(6, 2), 59, sec))
+    return 0;
+  return date + static_cast<double>(((h * 60 + m) * 60 + sec) * 1000 + ms) / 86400000.0;
 }
 
 struct TPlace {

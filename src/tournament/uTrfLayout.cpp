@@ -247,7 +247,8 @@ std::string TrfNameText(std::string_view name) {
   const int width = TrfNameField.Last - TrfNameField.First + 1;
   std::size_t pos = 0;
   for (int n = 0; n < width && pos < text.size(); ++n) pos += TrfCharLength(text, pos);
-  return TrimRight(std::string_view(text).substr(0, pos));
+  // Trimmed again: the moved word may start with characters a reader trims away.
+  return Trim(std::string_view(text).substr(0, pos));
 }
 
 std::string TrfStoredText(std::string_view text) {

@@ -331,6 +331,7 @@ TEST(TrfLayout, NamesTitlesAndDates) {
            {"Jan Ludvík van Beethoven", "Beethoven, Jan Ludvík van"},
            {"Madonna", "Madonna"},
            {"  Tab\tName ", "Name, Tab"},
+           {"Peter \vLee", "Lee, Peter"}, // what a reader trims does not lead the column
            {"Aleksandra Konstantinovna Kosteniuková", "Kosteniuková, Aleksandra Konstant"},
            {"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, B", "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,"}})
     EXPECT_EQ(TrfNameText(n.Name), n.Column) << n.Name;
