@@ -222,7 +222,8 @@ private:
 std::string TrfText(TTour& tour) {
   tour.Recompute(true);
   std::string text = TTrfWriter(tour).Text();
-  tour.Recompute(false);
+  // Shown at the last round, the standings of all rounds are the shown ones already.
+  if (tour.CurrentRound != tour.RoundCount - 1) tour.Recompute(false);
   return text;
 }
 
