@@ -94,6 +94,25 @@ double StartTimeValue(std::string_view text) {
   return date + static_cast<double>(((h * 60 + m) * 60 + sec) * 1000 + ms) / 86400000.0;
 }
 
+// Header records the program has no place for, with the name the summary gives them.
+struct TDroppedHeader {
+  std::string_view Code;
+  const char* Label;
+};
+constexpr TDroppedHeader DroppedHeaders[] = {{TrfFederationRecord, "federation of the tournament"},
+                                             {TrfEndDateRecord, "end date"},
+                                             {TrfTeamCountRecord, "number of teams"},
+                                             {TrfChiefArbiterRecord, "chief arbiter"},
+                                             {TrfDeputyArbiterRecord, "deputy chief arbiters"},
+                                             {TrfTimeControlRecord, "time control"},
+                                             {TrfRoundDatesRecord, "round dates"}};
+
+const char* DroppedHeaderLabel(std::string_view code) {
+  for (const TDroppedHeader& h : DroppedHeaders)
+    if (h.Code == code) return h.Label;
+  return nullptr;
+}
+
 struct TPlace {
   std::int32_t Line = 0;
   std::int32_t First = 1; // columns from 1
@@ -253,20 +272,8 @@ private:
       }
     } else if (code == TrfTypeRecord) {
       Type = LowerText(value);
-    } else if (code == TrfFederationRecord) {
-      Dropped.Record("federation of the tournament");
-    } else if (code == TrfEndDateRecord) {
-      Dropped.Record("end date");
-    } else if (code == TrfTeamCountRecord) {
-      Dropped.Record("number of teams");
-    } else if (code == TrfChiefArbiterRecord) {
-      Dropped.Record("chief arbiter");
-    } else if (code == TrfDeputyArbiterRecord) {
-      Dropped.Record("deputy chief arbiters");
-    } else if (code == TrfTimeControlRecord) {
-      Dropped.Record("time control");
-    } else if (code == TrfRoundDatesRecord) {
-      Dropped.Record("round dates");
+    } else if (const char* label = DroppedHeaderLabel(code)) {
+      Dropped.Record(label);
     } else if (code != TrfPlayerCountRecord && code != TrfRatedCountRecord) {
       ++Dropped.OtherLines;
     }

@@ -29,6 +29,32 @@ constexpr TTitleCode TitleCodes[] = {{"GM", ftGM},   {"IM", ftIM},   {"WGM", ftW
                                      {"WIM", ftWIM}, {"WFM", ftWFM}, {"g", ftGM},    {"m", ftIM},
                                      {"wg", ftWGM},  {"f", ftFM},    {"wm", ftWIM},  {"wf", ftWFM}};
 
+// What a result character means in a cell with an opponent and in one without ("0000").
+struct TResultChar {
+  char Char;
+  int Game;
+  int Bye;
+};
+constexpr TResultChar ResultChars[] = {{' ', rsNone, rsLossForfeit},
+                                       {'1', rsWin, rsWinForfeit},
+                                       {'W', rsWin, rsWinForfeit},
+                                       {'=', rsDraw, rsDraw},
+                                       {'D', rsDraw, rsDraw},
+                                       {'H', rsDraw, rsDraw},
+                                       {'0', rsLoss, rsLossForfeit},
+                                       {'L', rsLoss, rsLossForfeit},
+                                       {'+', rsWinForfeit, rsWinForfeit},
+                                       {'-', rsLossForfeit, rsLossForfeit},
+                                       {'Z', rsLossForfeit, rsLossForfeit},
+                                       {'F', rsFree, rsFree},
+                                       {'U', rsFree, rsFree}};
+
+const TResultChar* FindResultChar(char c) {
+  for (const TResultChar& r : ResultChars)
+    if (r.Char == Upper(c)) return &r;
+  return nullptr;
+}
+
 } // namespace
 
 std::size_t TrfCharLength(std::string_view text, std::size_t pos) {
@@ -122,30 +148,8 @@ char TrfGameResultChar(TResult code) {
 }
 
 int TrfGameResultCode(char c) {
-  switch (Upper(c)) {
-  case ' ':
-    return rsNone;
-  case '1':
-  case 'W':
-    return rsWin;
-  case '=':
-  case 'D':
-  case 'H':
-    return rsDraw;
-  case '0':
-  case 'L':
-    return rsLoss;
-  case '+':
-    return rsWinForfeit;
-  case '-':
-  case 'Z':
-    return rsLossForfeit;
-  case 'F':
-  case 'U':
-    return rsFree;
-  default:
-    return -1;
-  }
+  const TResultChar* r = FindResultChar(c);
+  return r ? r->Game : -1;
 }
 
 int TrfGameCode(int whiteCode, int blackCode) {
@@ -160,27 +164,8 @@ char TrfByeChar(TResult code) {
 }
 
 int TrfByeCode(char c) {
-  switch (Upper(c)) {
-  case 'F':
-  case 'U':
-    return rsFree;
-  case '+':
-  case '1':
-  case 'W':
-    return rsWinForfeit;
-  case 'H':
-  case '=':
-  case 'D':
-    return rsDraw;
-  case 'Z':
-  case ' ':
-  case '-':
-  case '0':
-  case 'L':
-    return rsLossForfeit;
-  default:
-    return -1;
-  }
+  const TResultChar* r = FindResultChar(c);
+  return r ? r->Bye : -1;
 }
 
 bool TrfNotRatedChar(char c) {

@@ -28,12 +28,6 @@ using ::testing::Not;
 
 namespace {
 
-double Date(int y, int m, int d) {
-  double value = 0;
-  TryEncodeDate(y, m, d, value);
-  return value;
-}
-
 std::string TrfFixture(const std::string& name) {
   return std::string(ZENDRIK_TEST_DATA_DIR) + "/trf/" + name;
 }
