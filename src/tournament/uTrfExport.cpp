@@ -10,6 +10,7 @@
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
+#include "tournament/uActiveTour.h"
 #include "tournament/uTournamentFiles.h"
 #include "tournament/uTrfLayout.h"
 
@@ -239,6 +240,10 @@ bool ExportToTrf(TTour& tour, const std::string& trfFileName) {
     Warning(Translate("The tournament has more than 9999 players: their start ranks take one column more "
                       "than the format has, which other programs may not read."));
   return true;
+}
+
+bool ExportToTrf(const std::string& trfFileName) {
+  return ActiveTour != nullptr && ExportToTrf(*ActiveTour, trfFileName);
 }
 
 std::string TrfFileName(std::string_view tournamentFileName) {

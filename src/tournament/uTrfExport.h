@@ -19,6 +19,8 @@ std::string TrfText(TTour& tour);
 // refused, so the export can never overwrite a tournament's own files. False when nothing was
 // written; every failure was reported.
 bool ExportToTrf(TTour& tour, const std::string& trfFileName);
+// The same for the active tournament; false without one.
+bool ExportToTrf(const std::string& trfFileName);
 
 // The report file proposed for a tournament: its base name with ".trf".
 std::string TrfFileName(std::string_view tournamentFileName);

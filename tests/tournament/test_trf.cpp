@@ -252,6 +252,9 @@ TEST_F(TrfTest, ExportKeepsThePublishedColumns) {
   std::swap(t.Players[0].Lot, t.Players[9].Lot);
   const std::string text = TrfText(t);
   EXPECT_EQ(t.CurrentRound, 0);
+  // The menu's form: the active tournament to the chosen file.
+  ASSERT_TRUE(ExportToTrf(Work() + "Good.trf"));
+  EXPECT_EQ(Slurp(Work() + "Good.trf"), text);
   EXPECT_EQ(t.Players[0].Score, 10) << "the standings of the shown round are back";
 
   trfcheck::TReport r = trfcheck::Read(text);
