@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -14,7 +13,6 @@
 #include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
-#include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 #include "tournament/uTournamentFiles.h"
@@ -31,9 +29,6 @@ constexpr std::int32_t MaxProblems = 100;
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string LowerText(std::string_view text) {
@@ -593,8 +588,7 @@ private:
           continue;
         }
         deskOf[a] = static_cast<std::int32_t>(candidates.size());
-        candidates.push_back(
-            {static_cast<std::int32_t>(a), -1, code, Upper(ca.Result) == TrfPairingBye, false});
+        candidates.push_back({static_cast<std::int32_t>(a), -1, code, TrfIsPairingBye(ca.Result), false});
         continue;
       }
       const std::int32_t b = FileIndex(ca.Opponent);

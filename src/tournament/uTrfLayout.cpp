@@ -168,6 +168,10 @@ int TrfByeCode(char c) {
   return r ? r->Bye : -1;
 }
 
+bool TrfIsPairingBye(char c) {
+  return Upper(c) == TrfPairingBye;
+}
+
 bool TrfNotRatedChar(char c) {
   const char u = Upper(c);
   return u == 'W' || u == 'D' || u == 'L';

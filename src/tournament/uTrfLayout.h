@@ -133,6 +133,7 @@ int TrfGameCode(int whiteCode, int blackCode);
 char TrfByeChar(TResult code);
 int TrfByeCode(char c);
 inline constexpr char TrfPairingBye = 'U';
+bool TrfIsPairingBye(char c);
 // W, D and L: games that count as played but not rated.
 bool TrfNotRatedChar(char c);
 
