@@ -39,6 +39,8 @@ const std::vector<TCliCommand> Commands = {
     {"desks", "FILE.tin [--round N]", "print the desks of round N and who has a free round", CliDesks},
     {"check", "FILE.tin", "load and report every problem", CliCheck},
     {"export-html", "FILE.tin [MORE.tin ...]", "write the HTML page of the tournaments", CliExportHtml},
+    {"export-trf", "FILE.tin [OUT.trf]", "write the tournament report file (default: FILE.trf)", CliExportTrf},
+    {"import-trf", "IN.trf FILE.tin", "make a new tournament file set from a tournament report file", CliImportTrf},
     {"eval", "EXPRESSION", "evaluate an expression", CliEval},
 };
 

@@ -39,6 +39,10 @@ int CliImport(TCliContext& context, const std::vector<std::string>& args);
 // line without a desk number for every player who has a free round.
 void PrintDesks(TCliContext& context, const TTour& tour, std::int32_t round);
 
+// Tournament report files: uCliTrf.cpp
+int CliExportTrf(TCliContext& context, const std::vector<std::string>& argv);
+int CliImportTrf(TCliContext& context, const std::vector<std::string>& argv);
+
 // "--round N" (0 = presentation, up to RoundCount), default the last round: the round to show.
 // False (usage reported) when N is not such a number.
 bool CliShownRound(TCliContext& context, const TCliArgs& args, const TTour& tour, std::int32_t& current,

@@ -11,7 +11,15 @@
 
 #include "storage/StorageFixture.h"
 #include "storage/uWatch.h"
+#include "text/uInputFormat.h"
 #include "tournament/uActiveTour.h"
+
+// Days since 1899-12-30 of a calendar date (0 when there is no such date).
+inline double Date(int y, int m, int d) {
+  double value = 0;
+  TryEncodeDate(y, m, d, value);
+  return value;
+}
 
 class TournamentTest : public StorageTest {
 protected:

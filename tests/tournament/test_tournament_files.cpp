@@ -21,12 +21,6 @@ using ::testing::StartsWith;
 
 namespace {
 
-double Date(int y, int m, int d) {
-  double value = 0;
-  TryEncodeDate(y, m, d, value);
-  return value;
-}
-
 // One open document, enough for the reload path.
 class TOneDocument : public TTournamentDocuments {
 public:
