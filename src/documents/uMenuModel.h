@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum TMenuEntryKind : std::uint8_t { mkCommand, mkSeparator, mkSubMenu };
@@ -27,6 +28,16 @@ struct TMenuEntry {
 
   bool operator==(const TMenuEntry&) const = default;
 };
+
+// A text shown as it is in a caption: "&" (which would mark an accelerator) doubled.
+std::string MenuText(std::string_view text);
+
+// Gives every command of one menu level that has no accelerator the first letter or digit of its
+// caption that no other entry of the level (nor the reserved keys of items beside them) uses yet,
+// so each is reachable by its key.
+void AutoHotkeys(std::vector<TMenuEntry>& entries, std::string_view reserved = {});
+// The accelerator key of a caption, lower case: the character after a single "&"; -1 for none.
+int MenuAccelerator(std::string_view caption);
 
 inline TMenuEntry MenuSeparator() {
   TMenuEntry entry;

@@ -1,5 +1,7 @@
 #include "documents/uOpenedFileItem.h"
 
+#include "documents/uMenuModel.h"
+
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 
@@ -12,7 +14,7 @@ std::string LastNamePart(const std::string& fileName) {
 std::string WindowEntryCaption(const TOpenedFileItem& item, std::int32_t index, std::uint32_t nowTick) {
   std::string caption = "&" + NumberToText(index + 1, ofDisplay);
   if (item.Modified) caption += " *";
-  caption += " " + LastNamePart(item.FileName);
+  caption += " " + MenuText(LastNamePart(item.FileName));
   if (item.Modified)
     caption += " (" +
                DurationText(static_cast<std::uint32_t>(nowTick - item.ModificationTick), ddMinutes, 0, false,

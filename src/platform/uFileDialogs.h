@@ -17,6 +17,15 @@ struct TFileDialogSettings {
   bool OverwritePrompt = false; // choosing an existing file asks before it is replaced
 };
 
+// One entry of a filter: its description without the pattern list, and the patterns. "*.*" is
+// "*" on Linux, where a file name need not contain a dot.
+struct TFilterEntry {
+  std::string Description;
+  std::vector<std::string> Patterns;
+  bool operator==(const TFilterEntry&) const = default;
+};
+std::vector<TFilterEntry> ParseDialogFilter(const std::string& filter);
+
 // One dialog as it was asked for: the kind ("open", "save", "folder", "properties"), where it
 // started and with which settings.
 struct TFileDialogRequest {
