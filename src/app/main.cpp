@@ -8,7 +8,10 @@
 
 #include "gui/uMain.h"
 #include "engine/uEloFunctions.h"
+#include "gui/uQtFileDialogs.h"
 #include "gui/uQtMessagePresenter.h"
+#include "storage/uDIniFile.h"
+#include "storage/uFiles.h"
 #include "text/uOutputFormat.h"
 
 int main(int argc, char* argv[]) {
@@ -28,6 +31,9 @@ int main(int argc, char* argv[]) {
 
   TQtMessagePresenter presenter;
   SetMessagePresenter(&presenter);
+  TQtFileDialogs fileDialogs;
+  SetFileDialogs(&fileDialogs);
+  TDIniFile options(MainIniFileName());
 
   bool exitAfterStart = false;
   for (int i = 1; i < argc; ++i) {
@@ -35,10 +41,14 @@ int main(int argc, char* argv[]) {
     if ((arg[0] == '-' || arg[0] == '/') && strcasecmp(arg + 1, "Exit") == 0) exitAfterStart = true;
   }
 
-  TfMain main;
-  main.show();
-  if (exitAfterStart) QTimer::singleShot(0, &app, &QApplication::quit);
-  const int code = QApplication::exec();
+  int code = 0;
+  {
+    TfMain main(&options);
+    main.show();
+    if (exitAfterStart) QTimer::singleShot(0, &app, &QApplication::quit);
+    code = QApplication::exec();
+  }
+  SetFileDialogs(nullptr);
   SetMessagePresenter(nullptr);
   return code;
 }

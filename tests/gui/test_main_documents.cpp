@@ -1,0 +1,186 @@
+// The main window with tournaments open: two copies of the sample, switched by Ctrl+Tab and the
+// "Window" menu, one saved under a new name, both closed with an unsaved change answered No; the
+// short cuts of every "File" and "Window" command; files dropped on the window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gui/uMain.h"
+#include "platform/uFileDialogs.h"
+#include "platform/uMessagePresenter.h"
+#include "storage/uFiles.h"
+#include "storage/uMsg.h"
+#include "storage/uWatch.h"
+#include "tournament/uActiveTour.h"
+
+namespace {
+
+class MainDocuments : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zendrik-gui-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    Dir = std::string(pattern) + "/";
+    ::setenv("TMPDIR", Dir.c_str(), 1);
+    ResetFolders(Dir);
+    ResetMessageHistory();
+    ClearWatchList();
+    SetMessagePresenter(&Presenter);
+    SetFileDialogs(&Dialogs);
+    for (const char* copy : {"A", "B"}) {
+      std::filesystem::create_directories(Dir + copy);
+      for (const auto& entry : std::filesystem::directory_iterator(ZENDRIK_SAMPLE_DIR))
+        std::filesystem::copy_file(entry.path(), Dir + copy + "/" + entry.path().filename().string());
+    }
+  }
+  void TearDown() override {
+    SetFileDialogs(nullptr);
+    SetMessagePresenter(nullptr);
+    ClearWatchList();
+    std::filesystem::remove_all(Dir);
+    ::unsetenv("TMPDIR");
+  }
+
+  static QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
+  static std::string Slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Key(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(&window, key, modifiers);
+    QApplication::processEvents();
+  }
+
+  std::string Dir;
+  THeadlessMessagePresenter Presenter;
+  TScriptedFileDialogs Dialogs;
+};
+
+} // namespace
+
+TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
+  TfMain window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  // Ctrl+O: both copies at once.
+  const std::string a = Dir + "A/Sample.tin", b = Dir + "B/Sample.tin";
+  Dialogs.Accept({a, b});
+  Key(window, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Dialogs.Requests.size(), 1u);
+  EXPECT_EQ(Dialogs.Requests[0].Settings.Title, "Open Tournament");
+  ASSERT_EQ(window.OpenedFiles.Count(), 2);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + ShortenPath(b));
+  EXPECT_EQ(ActiveTour, window.Documents->Tour(1));
+  EXPECT_EQ(window.TournamentName(), "Zendrik Sample Open 2026");
+
+  // Ctrl+Tab from the last document passes through "<none>" to the first.
+  Key(window, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), -1);
+  EXPECT_EQ(ActiveTour, nullptr);
+  EXPECT_EQ(window.windowTitle(), "Zendrik - (0/2)");
+  EXPECT_TRUE(window.TournamentName().isEmpty());
+  Key(window, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 0);
+  EXPECT_EQ(ActiveTour, window.Documents->Tour(0));
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (1/2) " + ShortenPath(a));
+  Key(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), -1);
+
+  // The "Window" menu lists both, the active one checked; choosing the second activates it.
+  QAction* second = Action(window, "WindowItem1");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->text(), "&2 Sample.tin");
+  EXPECT_TRUE(Action(window, "WindowNone1")->isChecked());
+  second->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 1);
+  EXPECT_TRUE(Action(window, "WindowItem1")->isChecked());
+  EXPECT_EQ(ActiveTour, window.Documents->Tour(1));
+
+  // A change, then F12: saved under a new name with the whole set.
+  ActiveTour->Name = "Renamed Open";
+  window.OpenedFiles.Modified();
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) * " + ShortenPath(b));
+  Dialogs.Accept({Dir + "New.tin"});
+  Key(window, Qt::Key_F12, Qt::NoModifier);
+  EXPECT_EQ(window.OpenedFiles.GetItem(1)->FileName, ShortenPath(Dir + "New.tin"));
+  for (const char* ext : {"tin", "tpl", "tro", "trd"}) EXPECT_TRUE(FileExistsEx(Dir + "New." + ext)) << ext;
+  EXPECT_NE(Slurp(Dir + "New.tin").find("Name=Renamed Open"), std::string::npos);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + ShortenPath(Dir + "New.tin"));
+  EXPECT_EQ(Action(window, "WindowItem1")->text(), "&2 New.tin");
+
+  // An unsaved change in the first; closing the window asks, No drops it, both documents close.
+  window.OpenedFiles.SetActive(0);
+  const std::string before = Slurp(a);
+  ActiveTour->Name = "Never Saved";
+  window.OpenedFiles.Modified();
+  Presenter.AnswerCaption("&No");
+  EXPECT_TRUE(window.close());
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Presenter.Shown[0].Text.rfind(a + "\nSave changes, you have made during last ", 0), 0u);
+  EXPECT_EQ(Slurp(a), before);
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainDocuments, EveryDocumentCommandHasItsKey) {
+  TfMain window;
+  window.OpenedFiles.OpenFile(Dir + "A/Sample.tin", false);
+  window.OpenedFiles.Changed();
+  const std::vector<std::pair<const char*, QKeySequence>> keys = {
+      {"New1", QKeySequence("Ctrl+N")},
+      {"Open1", QKeySequence("Ctrl+O")},
+      {"Close1", QKeySequence("Ctrl+W")},
+      {"Save1", QKeySequence("Ctrl+S")},
+      {"SaveAs1", QKeySequence("F12")},
+      {"SaveCopyAs1", QKeySequence("Ctrl+F12")},
+      {"SaveAll1", QKeySequence("Ctrl+Shift+S")},
+      {"DeleteFile1", QKeySequence("Ctrl+Shift+Del")},
+      {"PreviousWindow1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+      {"NextWindow1", QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+      {"ExportToHTML1", QKeySequence("Ctrl+Alt+E")}};
+  for (const auto& [name, key] : keys) {
+    QAction* action = Action(window, name);
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_EQ(action->shortcut(), key) << name;
+  }
+  // The commands without a short cut are reached through their menu by an accelerator of their own.
+  for (const char* name : {"OpenDirectory1", "Reopen1", "CloseAll1", "Revert1", "MoveAs1", "Properties1"}) {
+    QAction* action = Action(window, name);
+    if (action == nullptr) action = window.findChild<QMenu*>(name)->menuAction();
+    EXPECT_NE(action->text().indexOf('&'), -1) << name;
+  }
+  QStringList accelerators;
+  for (QAction* action : window.File1->actions()) {
+    const int at = action->text().indexOf('&');
+    if (at >= 0) accelerators << action->text().mid(at + 1, 1).toLower();
+  }
+  EXPECT_EQ(accelerators.removeDuplicates(), 0) << accelerators.join(' ').toStdString();
+}
+
+TEST_F(MainDocuments, DroppedFilesOpen) {
+  TfMain window;
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Dir + "A/Sample.tin")),
+                QUrl::fromLocalFile(QString::fromStdString(Dir + "B"))});
+  QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  // The folder holds one tournament, which opens too.
+  EXPECT_EQ(window.OpenedFiles.Count(), 2);
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 1);
+}
