@@ -7,10 +7,12 @@
 #include <QMenu>
 #include <QStyle>
 
-QKeySequence MenuShortCut(const std::string& shortCut) {
-  if (shortCut == "Shift+Ctrl+Tab") return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab);
-  if (shortCut == "Ctrl+Tab") return QKeySequence(Qt::CTRL | Qt::Key_Tab);
-  return QKeySequence::fromString(QString::fromStdString(shortCut), QKeySequence::PortableText);
+QList<QKeySequence> MenuShortCuts(const std::string& shortCut) {
+  if (shortCut.empty()) return {};
+  const QKeySequence key =
+      QKeySequence::fromString(QString::fromStdString(shortCut), QKeySequence::PortableText);
+  if (shortCut == "Shift+Ctrl+Tab") return {key, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)};
+  return {key};
 }
 
 namespace {
@@ -103,7 +105,7 @@ void TMenuBinder::Build(QMenu* menu, QAction* before, const std::vector<TMenuEnt
       Build(sub, nullptr, entry.Items, item.Items);
     } else {
       item.Action = new QAction(menu);
-      item.Action->setShortcut(MenuShortCut(entry.ShortCut));
+      item.Action->setShortcuts(MenuShortCuts(entry.ShortCut));
       if (entry.RadioGroup != 0) {
         if (group == nullptr) group = new QActionGroup(menu);
         item.Action->setActionGroup(group);

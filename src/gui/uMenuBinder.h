@@ -4,6 +4,8 @@
 // back to the model by name, and Sync brings the actions up to date, rebuilding them only when the
 // entries themselves changed.
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -15,9 +17,9 @@
 class QAction;
 class QMenu;
 
-// The Qt key sequence of a portable short cut text ("Shift+Ctrl+Tab" is Ctrl+Backtab to Qt).
-class QKeySequence;
-QKeySequence MenuShortCut(const std::string& shortCut);
+// The Qt key sequences of a portable short cut text, the one shown first. Shift+Tab arrives as
+// Backtab, so "Shift+Ctrl+Tab" also answers to Shift+Ctrl+Backtab.
+QList<QKeySequence> MenuShortCuts(const std::string& shortCut);
 
 class TMenuBinder : public QObject {
   Q_OBJECT

@@ -1,5 +1,7 @@
 #include "gui/ufFileProperties.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -37,5 +39,7 @@ TfFileProperties::TfFileProperties(const std::vector<std::string>& fileNames, QW
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(TableFiles);
   layout->addWidget(buttons);
-  resize(760, 80 + 30 * static_cast<int>(rows.size()));
+  // Wide enough for every column, as far as the screen allows.
+  resize(std::min(TableFiles->horizontalHeader()->length() + 48, 1200),
+         110 + 30 * static_cast<int>(rows.size()));
 }

@@ -148,7 +148,7 @@ TEST_F(MainDocuments, EveryDocumentCommandHasItsKey) {
       {"SaveCopyAs1", QKeySequence("Ctrl+F12")},
       {"SaveAll1", QKeySequence("Ctrl+Shift+S")},
       {"DeleteFile1", QKeySequence("Ctrl+Shift+Del")},
-      {"PreviousWindow1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+      {"PreviousWindow1", QKeySequence("Ctrl+Shift+Tab")},
       {"NextWindow1", QKeySequence(Qt::CTRL | Qt::Key_Tab)},
       {"ExportToHTML1", QKeySequence("Ctrl+Alt+E")}};
   for (const auto& [name, key] : keys) {
@@ -156,6 +156,9 @@ TEST_F(MainDocuments, EveryDocumentCommandHasItsKey) {
     ASSERT_NE(action, nullptr) << name;
     EXPECT_EQ(action->shortcut(), key) << name;
   }
+  EXPECT_TRUE(Action(window, "PreviousWindow1")
+                  ->shortcuts()
+                  .contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)));
   // The commands without a short cut are reached through their menu by an accelerator of their own.
   for (const char* name : {"OpenDirectory1", "Reopen1", "CloseAll1", "Revert1", "MoveAs1", "Properties1"}) {
     QAction* action = Action(window, name);
