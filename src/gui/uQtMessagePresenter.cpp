@@ -10,11 +10,19 @@ TMessageAnswer TQtMessagePresenter::Present(const TMessageRequest& request) {
   box.setWindowTitle(QString::fromStdString(request.Title));
   box.setText(QString::fromStdString(request.Text));
   switch (request.Level) {
-  case mlConfirmation: box.setIcon(QMessageBox::Question); break;
-  case mlWarning: box.setIcon(QMessageBox::Warning); break;
+  case mlConfirmation:
+    box.setIcon(QMessageBox::Question);
+    break;
+  case mlWarning:
+    box.setIcon(QMessageBox::Warning);
+    break;
   case mlError:
-  case mlFatalError: box.setIcon(QMessageBox::Critical); break;
-  default: box.setIcon(QMessageBox::Information); break;
+  case mlFatalError:
+    box.setIcon(QMessageBox::Critical);
+    break;
+  default:
+    box.setIcon(QMessageBox::Information);
+    break;
   }
   std::vector<QPushButton*> buttons;
   for (const auto& caption : request.Buttons)
