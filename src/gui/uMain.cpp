@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "gui/uMenuBinder.h"
+#include "gui/ufOpenedFiles.h"
 #include "storage/uWatch.h"
 #include "text/uDictionary.h"
 #include "tournament/uHtmlExport.h"
@@ -23,7 +24,7 @@ QString Tr(const char* text) {
 }
 } // namespace
 
-TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent) {
+TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent), FOptions(options) {
   setObjectName("fMain");
   setWindowTitle(Tr("Zendrik"));
   resize(800, 560);
@@ -64,6 +65,10 @@ TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent) {
     return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
   };
   OpenedFiles.OnUpdateUI = [this] { UpdateDocumentUI(); };
+  OpenedFiles.OnShowSwitcher = [this](std::int32_t step) {
+    if (fOpenedFiles == nullptr) fOpenedFiles = new TfOpenedFiles(OpenedFiles, FOptions, this);
+    fOpenedFiles->Popup(step);
+  };
   auto click = [this](const std::string& name) { OpenedFiles.Click(name); };
   FileCommands = new TMenuBinder(
       File1, [this] { return OpenedFiles.FileMenu(); }, click, true, this);
@@ -81,6 +86,9 @@ TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent) {
 TfMain::~TfMain() {
   // The documents go while the window that answers their events still exists.
   OpenedFiles.OnUpdateUI = nullptr;
+  OpenedFiles.OnShowSwitcher = nullptr;
+  delete fOpenedFiles;
+  fOpenedFiles = nullptr;
   Documents.reset();
 }
 

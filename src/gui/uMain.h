@@ -15,6 +15,7 @@ class QMenu;
 class QAction;
 class TDIniFile;
 class TMenuBinder;
+class TfOpenedFiles;
 
 class TfMain : public QMainWindow {
   Q_OBJECT
@@ -43,6 +44,8 @@ public:
   // The open tournaments (component OpenedFiles) and their view as tournament documents.
   TOpenedFiles OpenedFiles;
   std::unique_ptr<TTourDocuments> Documents;
+  // The Ctrl+Tab switcher, made on first use.
+  TfOpenedFiles* fOpenedFiles = nullptr;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,6 +57,7 @@ private:
   void UpdateDocumentUI();
 
   QString FTournamentName;
+  TDIniFile* FOptions = nullptr;
   TMenuBinder* FileCommands = nullptr;
   TMenuBinder* WindowCommands = nullptr;
 };

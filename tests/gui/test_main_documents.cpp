@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "gui/uDView.h"
 #include "gui/uMain.h"
+#include "gui/ufOpenedFiles.h"
 #include "platform/uFileDialogs.h"
 #include "platform/uMessagePresenter.h"
 #include "storage/uFiles.h"
@@ -61,6 +64,16 @@ protected:
     QTest::keyClick(&window, key, modifiers);
     QApplication::processEvents();
   }
+  // Ctrl+Tab as a user does it: the switcher opens with the next document selected while Ctrl
+  // is held, and releasing Ctrl chooses it.
+  static void SwitchKey(TfMain& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTimer::singleShot(0, [&window] {
+      if (window.fOpenedFiles != nullptr && window.fOpenedFiles->isVisible())
+        QTest::keyRelease(window.fOpenedFiles->DViewOpenedFiles, Qt::Key_Control);
+    });
+    Key(window, key, modifiers);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
 
   std::string Dir;
   THeadlessMessagePresenter Presenter;
@@ -87,16 +100,17 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   EXPECT_EQ(window.TournamentName(), "Zendrik Sample Open 2026");
 
   // Ctrl+Tab from the last document passes through "<none>" to the first.
-  Key(window, Qt::Key_Tab, Qt::ControlModifier);
+  SwitchKey(window, Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_NE(window.fOpenedFiles, nullptr); // the switcher took the keys
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), -1);
   EXPECT_EQ(ActiveTour, nullptr);
   EXPECT_EQ(window.windowTitle(), "Zendrik - (0/2)");
   EXPECT_TRUE(window.TournamentName().isEmpty());
-  Key(window, Qt::Key_Tab, Qt::ControlModifier);
+  SwitchKey(window, Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 0);
   EXPECT_EQ(ActiveTour, window.Documents->Tour(0));
   EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (1/2) " + ShortenPath(a));
-  Key(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  SwitchKey(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), -1);
 
   // The "Window" menu lists both, the active one checked; choosing the second activates it.
@@ -186,4 +200,38 @@ TEST_F(MainDocuments, DroppedFilesOpen) {
   // The folder holds one tournament, which opens too.
   EXPECT_EQ(window.OpenedFiles.Count(), 2);
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 1);
+}
+
+TEST_F(MainDocuments, TheSwitcherMovesWhileCtrlIsHeld) {
+  TfMain window;
+  for (const char* copy : {"A", "B"}) window.OpenedFiles.OpenFile(Dir + copy + "/Sample.tin", false);
+  std::filesystem::create_directories(Dir + "C");
+  std::filesystem::copy_file(Dir + "A/Sample.tin", Dir + "C/Sample.tin");
+  std::filesystem::copy_file(Dir + "A/Sample.tpl", Dir + "C/Sample.tpl");
+  std::filesystem::copy_file(Dir + "A/Sample.tro", Dir + "C/Sample.tro");
+  window.OpenedFiles.OpenFile(Dir + "C/Sample.tin", false);
+  window.OpenedFiles.SetActive(1);
+  TfOpenedFiles switcher(window.OpenedFiles, nullptr, &window);
+  TDView* grid = switcher.DViewOpenedFiles;
+  EXPECT_EQ(switcher.windowTitle(), "Opened Files");
+  EXPECT_EQ(grid->RowCount(), 0);
+
+  // From the second row, Tab with Ctrl held selects the third; releasing Ctrl activates it.
+  switcher.Popup(0, false);
+  EXPECT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->SelectedRows(), std::vector<std::int32_t>{1});
+  QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(grid->SelectedRows(), std::vector<std::int32_t>{2});
+  EXPECT_EQ(grid->CellText(1, 2), "Sample.tin");
+  QTest::keyRelease(grid, Qt::Key_Control);
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 2);
+  EXPECT_FALSE(switcher.isVisible());
+
+  // Escape leaves the active document as it was.
+  switcher.Popup(-1, false);
+  EXPECT_EQ(grid->SelectedRows(), std::vector<std::int32_t>{1});
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_FALSE(switcher.isVisible());
+  QTest::keyRelease(grid, Qt::Key_Control);
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 2);
 }
