@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/uTour.h"
+#include "storage/uFiles.h"
 #include "tournament/uTournamentFiles.h"
 
 inline TTour MakeTournament(std::int32_t players, std::int32_t rounds) {
@@ -45,4 +48,12 @@ inline TTour MakeTournament(std::int32_t players, std::int32_t rounds) {
   DeriveRoundEntries(t);
   t.Recompute(true);
   return t;
+}
+
+// A fresh scratch folder "<prefix>-XXXXXX/" that the program's folder then points at.
+inline std::string MakeBenchFolder(std::string prefix) {
+  prefix += "-XXXXXX";
+  if (::mkdtemp(prefix.data()) == nullptr) std::abort();
+  ResetFolders(prefix + "/");
+  return prefix + "/";
 }

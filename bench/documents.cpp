@@ -22,12 +22,7 @@
 namespace {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/zendrik-bench-documents-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    ResetFolders(std::string(pattern) + "/");
-    return std::string(pattern) + "/";
-  }();
+  static const std::string folder = MakeBenchFolder("/tmp/zendrik-bench-documents");
   return folder;
 }
 

@@ -11,6 +11,16 @@ std::string MenuText(std::string_view text) {
   return out;
 }
 
+std::int32_t MenuItemNumber(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return -1;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return -1;
+  std::int32_t number = 0;
+  for (char c : digits) number = number * 10 + (c - '0');
+  return number;
+}
+
 int MenuAccelerator(std::string_view caption) {
   for (std::size_t i = 0; i + 1 < caption.size(); ++i)
     if (caption[i] == '&') {

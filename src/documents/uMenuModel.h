@@ -39,6 +39,9 @@ void AutoHotkeys(std::vector<TMenuEntry>& entries, std::string_view reserved = {
 // The accelerator key of a caption, lower case: the character after a single "&"; -1 for none.
 int MenuAccelerator(std::string_view caption);
 
+// The number of an entry named prefix + number ("WindowItem3" gives 3); -1 for any other name.
+std::int32_t MenuItemNumber(std::string_view name, std::string_view prefix);
+
 inline TMenuEntry MenuSeparator() {
   TMenuEntry entry;
   entry.Caption = "-";

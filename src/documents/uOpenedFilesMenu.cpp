@@ -130,11 +130,8 @@ bool TOpenedFiles::Click(std::string_view name) {
     return Reopen.Click(name);
   } else if (name == "WindowNone1") {
     SelectWindow(-1);
-  } else if (name.starts_with("WindowItem")) {
-    const std::string number(name.substr(10));
-    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
-      return false;
-    SelectWindow(std::stoi(number));
+  } else if (const std::int32_t entry = MenuItemNumber(name, "WindowItem"); entry >= 0) {
+    SelectWindow(entry);
   } else if (name == "PreviousWindow1" || name == "NextWindow1") {
     StepWindow(name == "NextWindow1" ? 1 : -1, ControlHeld && ControlHeld());
   } else {

@@ -121,11 +121,8 @@ void TReopen::UpdateMenu() {
 }
 
 bool TReopen::Click(std::string_view name) {
-  if (name.starts_with("ReopenItem")) {
-    const std::string number(name.substr(10));
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 3)
-      return false;
-    OpenEntry(std::stoi(number));
+  if (const std::int32_t entry = MenuItemNumber(name, "ReopenItem"); entry >= 0) {
+    OpenEntry(entry);
   } else if (name == "OpenAll1") {
     OpenAll();
   } else if (name == "ClearIfNotExists1") {

@@ -12,16 +12,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "gui/uDView.h"
 #include "gui/uMain.h"
 #include "gui/ufOpenedFiles.h"
 #include "platform/uFileDialogs.h"
 #include "platform/uMessagePresenter.h"
+#include "storage/StorageFixture.h"
 #include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "storage/uWatch.h"
@@ -29,37 +27,27 @@
 
 namespace {
 
-class MainDocuments : public ::testing::Test {
+// The scratch folder of the storage tests is the program's folder here, with two copies of the
+// sample tournament in it.
+class MainDocuments : public StorageTest {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zendrik-gui-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    Dir = std::string(pattern) + "/";
-    ::setenv("TMPDIR", Dir.c_str(), 1);
-    ResetFolders(Dir);
-    ResetMessageHistory();
+    StorageTest::SetUp();
     ClearWatchList();
-    SetMessagePresenter(&Presenter);
     SetFileDialogs(&Dialogs);
     for (const char* copy : {"A", "B"}) {
-      std::filesystem::create_directories(Dir + copy);
+      std::filesystem::create_directories(Work() + copy);
       for (const auto& entry : std::filesystem::directory_iterator(ZENDRIK_SAMPLE_DIR))
-        std::filesystem::copy_file(entry.path(), Dir + copy + "/" + entry.path().filename().string());
+        std::filesystem::copy_file(entry.path(), Work() + copy + "/" + entry.path().filename().string());
     }
   }
   void TearDown() override {
     SetFileDialogs(nullptr);
-    SetMessagePresenter(nullptr);
     ClearWatchList();
-    std::filesystem::remove_all(Dir);
-    ::unsetenv("TMPDIR");
+    StorageTest::TearDown();
   }
 
   static QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
-  static std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   static void Key(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(&window, key, modifiers);
     QApplication::processEvents();
@@ -75,8 +63,6 @@ protected:
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
-  std::string Dir;
-  THeadlessMessagePresenter Presenter;
   TScriptedFileDialogs Dialogs;
 };
 
@@ -89,7 +75,7 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
   // Ctrl+O: both copies at once.
-  const std::string a = Dir + "A/Sample.tin", b = Dir + "B/Sample.tin";
+  const std::string a = Work() + "A/Sample.tin", b = Work() + "B/Sample.tin";
   Dialogs.Accept({a, b});
   Key(window, Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(Dialogs.Requests.size(), 1u);
@@ -128,12 +114,13 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   ActiveTour->Name = "Renamed Open";
   window.OpenedFiles.Modified();
   EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) * " + ShortenPath(b));
-  Dialogs.Accept({Dir + "New.tin"});
+  Dialogs.Accept({Work() + "New.tin"});
   Key(window, Qt::Key_F12, Qt::NoModifier);
-  EXPECT_EQ(window.OpenedFiles.GetItem(1)->FileName, ShortenPath(Dir + "New.tin"));
-  for (const char* ext : {"tin", "tpl", "tro", "trd"}) EXPECT_TRUE(FileExistsEx(Dir + "New." + ext)) << ext;
-  EXPECT_NE(Slurp(Dir + "New.tin").find("Name=Renamed Open"), std::string::npos);
-  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + ShortenPath(Dir + "New.tin"));
+  EXPECT_EQ(window.OpenedFiles.GetItem(1)->FileName, ShortenPath(Work() + "New.tin"));
+  for (const char* ext : {"tin", "tpl", "tro", "trd"})
+    EXPECT_TRUE(FileExistsEx(Work() + "New." + ext)) << ext;
+  EXPECT_NE(Slurp(Work() + "New.tin").find("Name=Renamed Open"), std::string::npos);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + ShortenPath(Work() + "New.tin"));
   EXPECT_EQ(Action(window, "WindowItem1")->text(), "&2 New.tin");
 
   // An unsaved change in the first; closing the window asks, No drops it, both documents close.
@@ -151,7 +138,7 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
 
 TEST_F(MainDocuments, EveryDocumentCommandHasItsKey) {
   TfMain window;
-  window.OpenedFiles.OpenFile(Dir + "A/Sample.tin", false);
+  window.OpenedFiles.OpenFile(Work() + "A/Sample.tin", false);
   window.OpenedFiles.Changed();
   const std::vector<std::pair<const char*, QKeySequence>> keys = {
       {"New1", QKeySequence("Ctrl+N")},
@@ -190,8 +177,8 @@ TEST_F(MainDocuments, EveryDocumentCommandHasItsKey) {
 TEST_F(MainDocuments, DroppedFilesOpen) {
   TfMain window;
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Dir + "A/Sample.tin")),
-                QUrl::fromLocalFile(QString::fromStdString(Dir + "B"))});
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Work() + "A/Sample.tin")),
+                QUrl::fromLocalFile(QString::fromStdString(Work() + "B"))});
   QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &enter);
   EXPECT_TRUE(enter.isAccepted());
@@ -204,12 +191,12 @@ TEST_F(MainDocuments, DroppedFilesOpen) {
 
 TEST_F(MainDocuments, TheSwitcherMovesWhileCtrlIsHeld) {
   TfMain window;
-  for (const char* copy : {"A", "B"}) window.OpenedFiles.OpenFile(Dir + copy + "/Sample.tin", false);
-  std::filesystem::create_directories(Dir + "C");
-  std::filesystem::copy_file(Dir + "A/Sample.tin", Dir + "C/Sample.tin");
-  std::filesystem::copy_file(Dir + "A/Sample.tpl", Dir + "C/Sample.tpl");
-  std::filesystem::copy_file(Dir + "A/Sample.tro", Dir + "C/Sample.tro");
-  window.OpenedFiles.OpenFile(Dir + "C/Sample.tin", false);
+  for (const char* copy : {"A", "B"}) window.OpenedFiles.OpenFile(Work() + copy + "/Sample.tin", false);
+  std::filesystem::create_directories(Work() + "C");
+  std::filesystem::copy_file(Work() + "A/Sample.tin", Work() + "C/Sample.tin");
+  std::filesystem::copy_file(Work() + "A/Sample.tpl", Work() + "C/Sample.tpl");
+  std::filesystem::copy_file(Work() + "A/Sample.tro", Work() + "C/Sample.tro");
+  window.OpenedFiles.OpenFile(Work() + "C/Sample.tin", false);
   window.OpenedFiles.SetActive(1);
   TfOpenedFiles switcher(window.OpenedFiles, nullptr, &window);
   TDView* grid = switcher.DViewOpenedFiles;
