@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* ClassName = "TOpenedFiles";
-constexpr const char* OpenedFilesSection = "Opened Files";
 constexpr std::uint32_t BackupInterval = 60000;
 // Longest name accepted from a drop (the platform's path limit).
 constexpr std::size_t MaxDroppedName = 4096;

@@ -17,10 +17,12 @@ namespace {
 
 constexpr const char* OpenedFilesSection = "Opened Files";
 
-TMenuEntry Command(const char* name, const char* caption, const char* shortCut) {
+// The stored "File" commands keep their English captions; every snapshot translates them, so a
+// change of language shows at the next refresh.
+TMenuEntry Command(const char* name, const char* caption, const char* shortCut, bool translate = false) {
   TMenuEntry entry;
   entry.Name = name;
-  entry.Caption = Translate(caption);
+  entry.Caption = translate ? Translate(caption) : caption;
   entry.ShortCut = shortCut;
   return entry;
 }
@@ -63,6 +65,7 @@ std::vector<TMenuEntry> TOpenedFiles::FileMenu() const {
   });
   std::vector<TMenuEntry> entries = FileEntries;
   for (TMenuEntry& entry : entries) {
+    if (entry.Kind != mkSeparator) entry.Caption = Translate(entry.Caption);
     const std::string& n = entry.Name;
     if (n == "Open1")
       entry.Enabled = OpenDialog.has_value();
@@ -91,7 +94,7 @@ std::vector<TMenuEntry> TOpenedFiles::FileMenu() const {
 std::vector<TMenuEntry> TOpenedFiles::WindowMenu() const {
   std::vector<TMenuEntry> entries;
   if (!HasWindowMenu) return entries;
-  TMenuEntry none = Command("WindowNone1", "<none>", "");
+  TMenuEntry none = Command("WindowNone1", "<none>", "", true);
   none.RadioGroup = 1;
   none.Tag = -1;
   none.Checked = Active < 0;
@@ -109,11 +112,11 @@ std::vector<TMenuEntry> TOpenedFiles::WindowMenu() const {
     entries.push_back(std::move(entry));
   }
   entries.push_back(MenuSeparator());
-  TMenuEntry previous = Command("PreviousWindow1", "Previous Window", "Shift+Ctrl+Tab");
+  TMenuEntry previous = Command("PreviousWindow1", "Previous Window", "Shift+Ctrl+Tab", true);
   previous.Tag = -1;
   previous.Enabled = Count() > 0;
   entries.push_back(std::move(previous));
-  TMenuEntry next = Command("NextWindow1", "Next Window", "Ctrl+Tab");
+  TMenuEntry next = Command("NextWindow1", "Next Window", "Ctrl+Tab", true);
   next.Tag = 1;
   next.Enabled = Count() > 0;
   entries.push_back(std::move(next));
@@ -226,6 +229,8 @@ void TOpenedFiles::RevertCommand() {
       OnFreeFile(*item);
     } catch (const std::exception& e) {
       LogException(e, "TOpenedFiles");
+    } catch (...) {
+      LogException("Unknown exception", "TOpenedFiles");
     }
   }
   item->Data = std::move(fresh->Data);

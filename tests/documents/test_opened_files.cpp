@@ -174,6 +174,18 @@ TEST_F(DocumentsTest, TheQuestionsBeforeChangesAreDropped) {
   Presenter.AnswerCaption("&No");
   EXPECT_TRUE(files.CloseFile(0));
   EXPECT_EQ(Slurp(a), "A2");
+
+  // A document opened read-only is never written over: Yes asks for a name first.
+  const std::string b = Text("b.txt", "B");
+  files.OpenFile(b, true);
+  Current = "B2";
+  files.Modified();
+  Presenter.AnswerCaption("&Yes");
+  Dialogs.Cancel();
+  EXPECT_FALSE(files.CanClose());
+  ASSERT_FALSE(Dialogs.Requests.empty());
+  EXPECT_EQ(Dialogs.Requests.back().Kind, "save");
+  EXPECT_EQ(Slurp(b), "B");
 }
 
 TEST_F(DocumentsTest, OneDocumentAtATimeAsksBeforeReplacingIt) {
