@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "BenchTournaments.h"
+#include "BenchTournament.h"
 #include "documents/uOpenedFiles.h"
 #include "documents/uTourDocuments.h"
 #include "storage/uDIniFile.h"
@@ -20,11 +20,6 @@
 #include "tournament/uMainCommands.h"
 
 namespace {
-
-const std::string& Folder() {
-  static const std::string folder = MakeBenchFolder("/tmp/zendrik-bench-documents");
-  return folder;
-}
 
 // A saved tournament of that size under that name; its settings file.
 std::string SavedTournament(const std::string& name, std::int32_t players, std::int32_t rounds) {

@@ -1,30 +1,21 @@
-// Costs of a large tournament on disk and on the web page: loading and saving a file set of 10,000
-// players and 11 rounds (unchanged saves compare and write nothing; changed ones rewrite), and the
-// HTML export of it. The results table grows with the square of the players and is measured on a
-// smaller field.
+// Costs of a large tournament on disk: loading and saving a file set of 10,000 players and 11 rounds
+// (unchanged saves compare and write nothing; changed ones rewrite). The web page of it is measured
+// by html_export.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <unistd.h>
 
-#include "BenchTournaments.h"
+#include "BenchTournament.h"
 #include "engine/uTour.h"
 #include "storage/uFiles.h"
 #include "storage/uWatch.h"
-#include "tournament/uHtmlExport.h"
 #include "tournament/uTournamentFiles.h"
 
 namespace {
-
-const std::string& Folder() {
-  static const std::string folder = MakeBenchFolder("/tmp/zendrik-bench");
-  return folder;
-}
 
 TTour& Big() {
   static TTour tour = MakeTournament(10000, 11);
@@ -40,19 +31,6 @@ const std::string& BigFile() {
   }();
   return name;
 }
-
-class TOneTournament : public TTournamentDocuments {
-public:
-  explicit TOneTournament(TTour& tour) : Held(tour) {}
-  std::int32_t Count() const override { return 1; }
-  std::int32_t ActiveIndex() const override { return 0; }
-  void SetActive(std::int32_t) override {}
-  std::string FileName(std::int32_t) const override { return Folder() + "Big.tin"; }
-  std::int32_t FindItem(const std::string&) const override { return 0; }
-  TTour* Tour(std::int32_t) override { return &Held; }
-  void Changed() override {}
-  TTour& Held;
-};
 
 void BM_LoadTournament(benchmark::State& state) {
   const std::string& file = BigFile();
@@ -95,25 +73,6 @@ void BM_FileTexts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FileTexts)->Unit(benchmark::kMillisecond);
-
-void BM_HtmlExport(benchmark::State& state) {
-  TOneTournament documents(Big());
-  const std::string page = "<body>%title% %date% %avgelo%%players1%%playerssortedbylot%<table>%players%</table>"
-                           "%cross1%<table>%round1%</table><table>%round11%</table>%rounds%</body>";
-  std::size_t size = 0;
-  for (auto _ : state) {
-    size = FillHtmlTemplate(documents, page).size();
-    benchmark::DoNotOptimize(size);
-  }
-  state.counters["page_bytes"] = static_cast<double>(size);
-}
-BENCHMARK(BM_HtmlExport)->Unit(benchmark::kMillisecond);
-
-void BM_HtmlResultsTable(benchmark::State& state) {
-  TTour tour = MakeTournament(static_cast<std::int32_t>(state.range(0)), 11);
-  for (auto _ : state) benchmark::DoNotOptimize(HtmlResultsTable(tour, false).size());
-}
-BENCHMARK(BM_HtmlResultsTable)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,9 @@
 #include "gui/uMain.h"
 #include "engine/uEloFunctions.h"
 #include "gui/uQtFileDialogs.h"
+#include "gui/uQtInputDialogs.h"
 #include "gui/uQtMessagePresenter.h"
+#include "gui/uQtTimers.h"
 #include "storage/uDIniFile.h"
 #include "storage/uFiles.h"
 #include "text/uOutputFormat.h"
@@ -29,8 +31,12 @@ int main(int argc, char* argv[]) {
   ReadLocaleFormats();
   RegisterChessFunctions();
 
+  TQtTimerService timers;
+  SetTimerService(&timers);
   TQtMessagePresenter presenter;
   SetMessagePresenter(&presenter);
+  TQtInputDialogs inputDialogs;
+  SetInputDialogs(&inputDialogs);
   TQtFileDialogs fileDialogs;
   SetFileDialogs(&fileDialogs);
   TDIniFile options(MainIniFileName());
@@ -49,6 +55,8 @@ int main(int argc, char* argv[]) {
     code = QApplication::exec();
   }
   SetFileDialogs(nullptr);
+  SetInputDialogs(nullptr);
   SetMessagePresenter(nullptr);
+  SetTimerService(nullptr);
   return code;
 }

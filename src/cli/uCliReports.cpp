@@ -170,7 +170,8 @@ int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
   }
   files.SetActive(0);
   ActiveTour->Recompute(false);
-  if (!ExportToHtml(documents)) return context.Refuse("nothing was exported (is there a Template.html beside '" +
-                                                      args.Positional[0] + "'?).");
+  if (!ExportToHtml(documents))
+    return context.Refuse("nothing was exported (no readable Template.html beside '" + args.Positional[0] +
+                          "' nor in the program's folder).");
   return ExitOK;
 }

@@ -1,7 +1,9 @@
 #include "documents/uReopen.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/uInputDialogs.h"
 #include "storage/uDIniFile.h"
 #include "storage/uFiles.h"
 #include "storage/uMounts.h"
@@ -160,10 +162,10 @@ void TReopen::ClearIfNotExists() {
 }
 
 void TReopen::AskLimit() {
-  if (!AskInteger) return;
-  std::int32_t value = Limit;
-  if (!AskInteger(Translate("Reopen Limit"), 0, MaxCount, 10, value)) return;
-  Limit = std::clamp(value, 0, MaxCount);
+  const std::string caption = Translate("Reopen Limit");
+  const std::optional<std::int32_t> value = InputDialogs().InputInteger(caption, caption, Limit, 0, MaxCount);
+  if (!value) return;
+  Limit = std::clamp(*value, 0, MaxCount);
   BuildMenu();
   UpdateMenu();
 }

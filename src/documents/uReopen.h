@@ -57,11 +57,6 @@ public:
   bool ShowOpenAll = true;
   std::function<bool(const std::string& fileName, bool readOnly)> OnOpen;
   std::function<void()> OnChange;
-  // The integer question of "Reopen Limit...": caption, minimum, maximum, default, current value
-  // in and the answer out; false when cancelled. Without it the command does nothing.
-  std::function<bool(const std::string& caption, std::int32_t minimum, std::int32_t maximum, std::int32_t def,
-                     std::int32_t& value)>
-      AskInteger;
   // Where the mount table comes from (tests give their own).
   std::function<std::string()> MountTableSource;
 

@@ -218,7 +218,10 @@ void TTour::Recompute(bool allRounds) {
   const std::int32_t winScore = Scores[WinScore];
   for (std::size_t i = 0; i < count; ++i) {
     TPlayer& p = Players[i];
-    std::int64_t first = 0, games = 0, opponentSum = 0, ratedPoints = 0, cappedSum = 0, buchholz = 0, sb = 0;
+    std::int64_t first = 0, games = 0, opponentSum = 0, ratedPoints = 0, cappedSum = 0, buchholz = 0;
+    // Each product of a score and a point setting needs up to 41 bits, and a file may hold millions
+    // of rounds: only 128 bits hold every such sum.
+    __extension__ __int128 sb = 0;
     std::int64_t lowest = 0, highest = 0;
     bool anyOpponent = false;
     for (std::int32_t r = 0; r <= last && static_cast<std::size_t>(r) < p.Entries.size(); ++r) {
@@ -269,7 +272,9 @@ void TTour::Recompute(bool allRounds) {
     }
     p.Buchholz = ClampToInt32(buchholz);
     p.MedianBuchholz = ClampToInt32(buchholz - lowest - highest);
-    p.SonnebornBerger = ClampToInt32(sb);
+    p.SonnebornBerger = sb > 2147483647        ? 2147483647
+                        : sb < -2147483647 - 1 ? -2147483647 - 1
+                                               : static_cast<std::int32_t>(sb);
   }
 
   if (count > 0)

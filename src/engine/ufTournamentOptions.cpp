@@ -62,7 +62,7 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
       tour.PairingType = static_cast<TPairingType>(fields.PairingType);
     tour.MaxLoses = static_cast<std::uint32_t>(TextToInt(fields.MaxLoses, true, 1, 1, maxInt));
     auto points = [&](const std::string& text, std::int32_t def) {
-      return TextToInt(text, true, 0, def, maxInt, 10);
+      return TextToInt(text, true, 0, def, MaxResultPoints, 10);
     };
     tour.Scores[WinScore] = points(fields.Win, 10);
     tour.Scores[WinCScore] = tour.Scores[WinScore];

@@ -5,7 +5,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -66,15 +65,6 @@ TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent), FOpti
     return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
   };
   OpenedFiles.OnUpdateUI = [this] { UpdateDocumentUI(); };
-  // "Reopen Limit...": a number from 0 to 50.
-  OpenedFiles.Reopen.AskInteger = [this](const std::string& caption, std::int32_t minimum, std::int32_t maximum,
-                                         std::int32_t, std::int32_t& value) {
-    bool accepted = false;
-    const int chosen = QInputDialog::getInt(this, QString::fromStdString(caption), QString::fromStdString(caption),
-                                            value, minimum, maximum, 1, &accepted);
-    if (accepted) value = chosen;
-    return accepted;
-  };
   OpenedFiles.OnShowSwitcher = [this](std::int32_t step) {
     if (fOpenedFiles == nullptr) fOpenedFiles = new TfOpenedFiles(OpenedFiles, FOptions, this);
     fOpenedFiles->Popup(step);

@@ -7,6 +7,7 @@
 
 #include "documents/uOpenedFiles.h"
 #include "gui/uDView.h"
+#include "gui/uRWWidgets.h"
 #include "storage/uDIniFile.h"
 #include "text/uDictionary.h"
 
@@ -67,11 +68,17 @@ TfOpenedFiles::TfOpenedFiles(TOpenedFiles& files, TDIniFile* options, QWidget* p
   // The starting widths follow the window's width; a layout the user left takes their place.
   for (int column = 0; column < SwitcherColumnCount; ++column)
     DViewOpenedFiles->SetColumnWidth(column, SwitcherColumnWidth(column, width() - 4, 64));
-  if (Options != nullptr) DViewOpenedFiles->ReadWriteLayout(*Options, false);
+  if (Options != nullptr) {
+    RWFormPos(*Options, this, false);
+    DViewOpenedFiles->ReadWriteLayout(*Options, false);
+  }
 }
 
 TfOpenedFiles::~TfOpenedFiles() {
-  if (Options != nullptr) DViewOpenedFiles->ReadWriteLayout(*Options, true);
+  if (Options != nullptr) {
+    RWFormPos(*Options, this, true);
+    DViewOpenedFiles->ReadWriteLayout(*Options, true);
+  }
 }
 
 void TfOpenedFiles::RefreshGrid() {

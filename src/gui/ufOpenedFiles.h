@@ -16,7 +16,7 @@ class TOpenedFiles;
 class TfOpenedFiles : public QDialog {
   Q_OBJECT
 public:
-  // options: where the grid's column layout is kept (none: not kept).
+  // options: where the window's placement and the grid's column layout are kept (none: not kept).
   TfOpenedFiles(TOpenedFiles& files, TDIniFile* options, QWidget* parent = nullptr);
   ~TfOpenedFiles() override;
 

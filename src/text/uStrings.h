@@ -117,6 +117,9 @@ std::string UpperCaseCP(std::string_view text);
 // two that is at least needed, but at least 8, and the result is true. needed 0 with a positive
 // capacity is true as well (release). Otherwise false and needed is unchanged.
 bool GrowCapacity(std::size_t capacity, std::size_t& needed);
+// Bytes of the UTF-8 character that starts at index (from 0): its whole sequence when the lead byte
+// is followed by the continuation bytes it announces, otherwise 1 (ASCII, a stray byte, the end).
+std::size_t Utf8CharLength(std::string_view text, std::size_t index);
 // h = h * 31 + byte over all bytes, 32-bit wrapping, from 0.
 std::uint32_t HashText(std::string_view text);
 // "0".."9" give 0..9, letters give 10..35 (either case), every other byte 0.

@@ -178,6 +178,28 @@ std::string RoundDescriptionsText(const TTour& tour) {
   return text;
 }
 
+namespace {
+
+// A point setting beyond what the options accept is brought into their range, with a word: the
+// standings are summed from these values.
+void BoundPointSettings(TTour& tour, const std::string& fileName) {
+  static constexpr std::pair<const char*, int> Keys[] = {
+      {"WinScore", WinScore},    {"DrawScore", DrawScore},   {"LoseScore", LoseScore},
+      {"WinCScore", WinCScore},  {"LoseCScore", LoseCScore}, {"FreeRoundScore", FreeRoundScore},
+      {"AbortScore", AbortScore}};
+  for (const auto& [key, slot] : Keys) {
+    std::int32_t& value = tour.Scores[static_cast<std::size_t>(slot)];
+    if (value >= 0 && value <= MaxResultPoints) continue;
+    const std::int32_t bounded = value < 0 ? 0 : MaxResultPoints;
+    Warning("%1: value %2 of %3 out of range 0..%4, %5 is used.",
+            {fileName, NumberToText(value, ofFile), key, NumberToText(MaxResultPoints, ofFile),
+             NumberToText(bounded, ofFile)});
+    value = bounded;
+  }
+}
+
+} // namespace
+
 bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save) {
   TDIniFile ini(fileName);
   if (save) {
@@ -202,7 +224,10 @@ bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save
   ini.RWNum(MainSection, "LoseCScore", save, tour.Scores[LoseCScore]);
   ini.RWNum(MainSection, "FreeRoundScore", save, tour.Scores[FreeRoundScore]);
   ini.RWNum(MainSection, "AbortScore", save, tour.Scores[AbortScore]);
-  if (!save) return true;
+  if (!save) {
+    BoundPointSettings(tour, fileName);
+    return true;
+  }
   // A settings file that could not be written fails the save: it is the document itself.
   const bool written = ini.Save();
   ini.Saved = true; // reported once; the store must not try again when it goes

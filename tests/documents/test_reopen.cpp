@@ -4,6 +4,7 @@
 #include "DocumentsFixture.h"
 
 #include "documents/uReopen.h"
+#include "platform/uInputDialogs.h"
 
 using ::testing::ElementsAre;
 
@@ -87,20 +88,18 @@ TEST_F(DocumentsTest, RecentFilesLimitsMissingAndNetworkFiles) {
   reopen.Click("ClearIfNotExists1");
   EXPECT_THAT(Names(reopen), ElementsAre(Work() + "here", "/media/cd/t.tin", "/mnt/net share/t.tin"));
 
-  // "Reopen Limit...": the shell's number question, 0 to 50.
-  std::int32_t asked = -1;
-  reopen.AskInteger = [&](const std::string& caption, std::int32_t low, std::int32_t high, std::int32_t def,
-                          std::int32_t& value) {
-    EXPECT_EQ(caption, "Reopen Limit");
-    EXPECT_EQ(low, 0);
-    EXPECT_EQ(high, 50);
-    EXPECT_EQ(def, 10);
-    asked = value;
-    value = 1;
-    return true;
-  };
+  // "Reopen Limit...": the number question, 0 to 50, starting at the limit.
+  THeadlessInputDialogs input;
+  SetInputDialogs(&input);
+  input.Type("51");
+  input.Type("1");
   reopen.Click("ReopenLimit1");
-  EXPECT_EQ(asked, 12);
+  SetInputDialogs(nullptr);
+  ASSERT_EQ(input.Shown.size(), 1u);
+  EXPECT_EQ(input.Shown[0].Caption, "Reopen Limit");
+  EXPECT_EQ(input.Shown[0].Value, "12");
+  EXPECT_EQ(input.Refusals.size(), 1u); // 51 is beyond the limit
+  EXPECT_EQ(reopen.Limit, 1);
   EXPECT_EQ(reopen.MenuCount, 1);
   EXPECT_EQ(reopen.Menu().size(), 5u);
 }

@@ -124,14 +124,29 @@ TEST_F(DialogRules, PlayerAddOffersFirstFreeLotAndStoresTrimmed) {
   EXPECT_TRUE(presenter.Shown.empty());
 }
 
-TEST_F(DialogRules, EditingAPlayerWithABirthDateKeepsIt) {
-  TTour t;
-  TPlayerFields f = Fields("1", "Anna");
-  ASSERT_TRUE(PlayerButtonOK(t, 0, f));
-  t.Players[0].BornDate = 32874; // 1990-01-01
-  const TPlayerFields shown = PlayerFieldsFor(t, 0);
-  ASSERT_TRUE(PlayerButtonOK(t, 0, shown)) << LastMessage();
-  EXPECT_EQ(t.Players[0].BornDate, 32874);
+TEST_F(DialogRules, ConfirmingUnchangedDialogsKeepsEveryDate) {
+  const TLocaleFormats saved = LocaleFormats;
+  for (const char* locale : {"en_US", "de_DE", "C"}) {
+    ReadLocaleFormats(locale);
+    // Birth dates of 1990, 1920, the year 1 and the year 9999.
+    for (double born : {32874.0, 7431.0, -693593.0, 2958465.0}) {
+      TTour t;
+      ASSERT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna")));
+      t.Players[0].BornDate = born;
+      const TPlayerFields shown = PlayerFieldsFor(t, 0);
+      ASSERT_TRUE(PlayerButtonOK(t, 0, shown)) << locale << " " << shown.Date << " " << LastMessage();
+      EXPECT_EQ(t.Players[0].BornDate, born) << locale << " " << shown.Date;
+    }
+    // A start before 1900 with a time of day: 1850-01-01 10:00.
+    TTour t;
+    double day = 0;
+    ASSERT_TRUE(TryEncodeDate(1850, 1, 1, day));
+    t.StartTime = day - 10.0 / 24;
+    ASSERT_EQ(DateTimeText(t.StartTime, 0, ofFile), "1850-01-01 10:00:00");
+    ASSERT_EQ(TourOptionsButtonOk(t, TourOptionsFields(t)), toStored) << locale << " " << LastMessage();
+    EXPECT_EQ(DateTimeText(t.StartTime, 0, ofFile), "1850-01-01 10:00:00") << locale;
+  }
+  LocaleFormats = saved;
 }
 
 TEST_F(DialogRules, PlayerChecksInOrder) {
@@ -229,6 +244,22 @@ TEST_F(DialogRules, OptionsGameTypeRefusalAndStoring) {
   EXPECT_EQ(TourOptionsButtonOk(fresh, g), toStored);
   EXPECT_EQ(fresh.TourType, ttSwiss);
   EXPECT_EQ(fresh.Scores[DrawScore], 5); // empty text: the default
+}
+
+TEST_F(DialogRules, PointsAreBoundWhereTheyAreEntered) {
+  TTour t;
+  TTourOptionsFields f = TourOptionsFields(t);
+  f.Win = "100";
+  f.Free = "MAX";
+  ASSERT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.Scores[WinScore], MaxResultPoints);
+  EXPECT_EQ(t.Scores[FreeRoundScore], MaxResultPoints);
+  for (const char* points : {"30000000", "214748364.7", "100.1"}) {
+    f.Win = points;
+    EXPECT_EQ(TourOptionsButtonOk(t, f), toFailed) << points;
+    EXPECT_NE(LastMessage().find("out of range 0..100"), std::string::npos) << LastMessage();
+    EXPECT_EQ(t.Scores[WinScore], MaxResultPoints);
+  }
 }
 
 TEST_F(DialogRules, OptionsInputErrorKeepsEarlierValues) {

@@ -184,6 +184,20 @@ TEST_F(TournamentTest, SettingsKeysAndTheirDefaults) {
   EXPECT_EQ(again.StartTime, 0);
 }
 
+TEST_F(TournamentTest, PointSettingsAreBoundWhenRead) {
+  Put(Work() + "p.tin", "[Main]\r\nWinScore=2147483647\r\nDrawScore=-5\r\nFreeRoundScore=1000\r\n");
+  TTour tour;
+  ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "p.tin", false));
+  EXPECT_EQ(tour.Scores[WinScore], MaxResultPoints);
+  EXPECT_EQ(tour.Scores[DrawScore], 0);
+  EXPECT_EQ(tour.Scores[FreeRoundScore], 1000);
+  ASSERT_EQ(Presenter.Shown.size(), 2u);
+  EXPECT_EQ(Presenter.Shown[0].Level, mlWarning);
+  EXPECT_EQ(Presenter.Shown[0].Text,
+            "'" + Work() +
+                "p.tin': value '2147483647' of 'WinScore' out of range 0..'1000', '1000' is used.");
+}
+
 TEST_F(TournamentTest, PlayerListReadingRules) {
   const std::string tin = CopySet("Forms");
   ASSERT_TRUE(LoadTournament(tin));

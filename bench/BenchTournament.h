@@ -1,9 +1,9 @@
 #pragma once
-// A large Swiss tournament for the benchmarks: players with names, clubs, ratings, birth dates and
-// titles, every round paired at random with results of every kind and a few comments.
+// What the tournament benchmarks share: a scratch folder that stands in for the program's folder, and
+// a large Swiss tournament: players with names, clubs, ratings, birth dates and titles, and rounds of
+// random desks with every result code and now and then a comment.
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -13,6 +13,17 @@
 #include "engine/uTour.h"
 #include "storage/uFiles.h"
 #include "tournament/uTournamentFiles.h"
+
+// Made once per program, with the folder layout pointed at it.
+inline const std::string& Folder() {
+  static const std::string folder = [] {
+    char pattern[] = "/tmp/zendrik-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) std::abort();
+    ResetFolders(std::string(pattern) + "/");
+    return std::string(pattern) + "/";
+  }();
+  return folder;
+}
 
 inline TTour MakeTournament(std::int32_t players, std::int32_t rounds) {
   std::mt19937 random(7);
@@ -48,12 +59,4 @@ inline TTour MakeTournament(std::int32_t players, std::int32_t rounds) {
   DeriveRoundEntries(t);
   t.Recompute(true);
   return t;
-}
-
-// A fresh scratch folder "<prefix>-XXXXXX/" that the program's folder then points at.
-inline std::string MakeBenchFolder(std::string prefix) {
-  prefix += "-XXXXXX";
-  if (::mkdtemp(prefix.data()) == nullptr) std::abort();
-  ResetFolders(prefix + "/");
-  return prefix + "/";
 }
