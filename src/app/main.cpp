@@ -7,6 +7,7 @@
 
 #include "engine/uEloFunctions.h"
 #include "gui/uMain.h"
+#include "gui/uQtFileDialogs.h"
 #include "gui/uQtInputDialogs.h"
 #include "gui/uQtMessagePresenter.h"
 #include "gui/uQtPorts.h"
@@ -45,14 +46,17 @@ int main(int argc, char* argv[]) {
   SetTimerService(&timers);
   TQtInputDialogs inputDialogs;
   SetInputDialogs(&inputDialogs);
+  TQtFileDialogs fileDialogs;
+  SetFileDialogs(&fileDialogs);
 
   std::vector<std::string> arguments;
   for (const QString& argument : QApplication::arguments()) arguments.push_back(argument.toStdString());
   int code = 1;
   {
-    TQtShell shell([] { return std::make_unique<TfMain>(); });
+    TQtShell shell([] { return std::make_unique<TfMain>(MainIni()); });
     code = RunProgram(shell, CommandLineFromArguments(arguments, StartDir()));
   }
+  SetFileDialogs(nullptr);
   SetInputDialogs(nullptr);
   SetTimerService(nullptr);
   SetShellServices(nullptr);

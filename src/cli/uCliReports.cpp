@@ -3,10 +3,13 @@
 // them back.
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "cli/uCliCommands.h"
+#include "documents/uOpenedFiles.h"
+#include "documents/uTourDocuments.h"
 #include "evaluator/uDParser.h"
 #include "evaluator/uParserMsg.h"
 #include "evaluator/uVector.h"
@@ -23,42 +26,6 @@ const char* const StandingsHeader[] = {"Rank",        "Lot",          "Player Na
 
 std::string Plain(std::int32_t value) { return NumberToText(value, ofFile); }
 std::string Scaled(std::int32_t value, int decimals) { return NumberToText(value, decimals, ofFile); }
-
-// The open documents of one export: the first is active, the others wait in their own slots.
-class TCliDocuments : public TTournamentDocuments {
-public:
-  void Add(std::string fileName, std::unique_ptr<TTour> tour) {
-    Names.push_back(std::move(fileName));
-    Parked.push_back(std::move(tour));
-  }
-  std::int32_t Count() const override { return static_cast<std::int32_t>(Names.size()); }
-  std::int32_t ActiveIndex() const override { return Active; }
-  void SetActive(std::int32_t index) override {
-    if (index == Active || index < 0 || index >= Count()) return;
-    if (Active >= 0) Parked[static_cast<std::size_t>(Active)] = TakeActiveTour();
-    SetActiveTour(std::move(Parked[static_cast<std::size_t>(index)]));
-    Active = index;
-  }
-  std::string FileName(std::int32_t index) const override { return Names[static_cast<std::size_t>(index)]; }
-  std::int32_t FindItem(const std::string& fileName) const override {
-    for (std::size_t i = 0; i < Names.size(); ++i)
-      if (Names[i] == fileName) return static_cast<std::int32_t>(i);
-    return -1;
-  }
-  TTour* Tour(std::int32_t index) override {
-    if (index < 0 || index >= Count()) return nullptr;
-    return index == Active ? ActiveTour : Parked[static_cast<std::size_t>(index)].get();
-  }
-  void Changed() override {}
-  ~TCliDocuments() override {
-    if (Active >= 0) TakeActiveTour();
-  }
-
-private:
-  std::vector<std::string> Names;
-  std::vector<std::unique_ptr<TTour>> Parked;
-  std::int32_t Active = -1;
-};
 
 } // namespace
 
@@ -204,15 +171,27 @@ int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.empty()) return context.Usage("export-html takes one or more tournament files.");
-  TCliDocuments documents;
+  // The tournaments are opened as documents, as the desktop program holds them; nothing is
+  // remembered beside them (no position files, no options file).
+  TOpenedFiles files;
+  TTourDocuments documents(files);
+  files.OnGetFilePos = nullptr;
+  files.OnSetFilePos = nullptr;
   for (const std::string& argument : args.Positional) {
     const std::string fileName = CliPath(argument);
-    int exitCode = ExitOK;
-    auto tour = CliLoad(context, fileName, caRead, exitCode);
-    if (!tour) return exitCode;
-    documents.Add(fileName, std::move(tour));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+      context.Err << "Error: no tournament '" << fileName << "'.\n";
+      return ExitUsage;
+    }
+    // A file named twice takes part once.
+    if (files.IndexOf(fileName) >= 0) continue;
+    if (!files.OpenFile(fileName, false)) {
+      context.Err << "Error: cannot read the tournament '" << fileName << "'.\n";
+      return ExitUsage;
+    }
   }
-  documents.SetActive(0);
+  files.SetActive(0);
   ActiveTour->Recompute(false);
   if (!ExportToHtml(documents))
     return context.Refuse("nothing was exported (no readable Template.html beside '" + args.Positional[0] +

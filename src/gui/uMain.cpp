@@ -1,12 +1,23 @@
 #include "gui/uMain.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QUrl>
 
 #include "gui/ufShellWindows.h"
+#include "gui/uMenuBinder.h"
+#include "gui/ufOpenedFiles.h"
+#include "storage/uWatch.h"
 #include "text/uDictionary.h"
+#include "tournament/uHtmlExport.h"
+#include "tournament/uMainCommands.h"
 
 namespace {
 QString Tr(const char* text) {
@@ -14,10 +25,11 @@ QString Tr(const char* text) {
 }
 } // namespace
 
-TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
+TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent), FOptions(options) {
   setObjectName("fMain");
   setWindowTitle(Tr("Zendrik"));
   resize(800, 560);
+  setAcceptDrops(true);
 
   auto addMenu = [this](const char* name, const char* caption) {
     QMenu* menu = menuBar()->addMenu(Tr(caption));
@@ -31,15 +43,98 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
   Window1 = addMenu("Window1", "&Window");
   Help1 = addMenu("Help1", "&Help");
 
+  ExportToHTML1 = File1->addAction(Tr("Export to HTML"));
+  ExportToHTML1->setObjectName("ExportToHTML1");
+  ExportToHTML1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+  connect(ExportToHTML1, &QAction::triggered, this, [this] {
+    if (ActiveTour != nullptr) ExportToHtml(*Documents);
+  });
+  File1->addSeparator();
   Exit1 = File1->addAction(Tr("E&xit"));
   Exit1->setObjectName("Exit1");
   Exit1->setShortcut(QKeySequence::Quit);
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
+
+  // The document manager: the active tournament as its data slot, the tournament file set as its
+  // answers, its commands at the top of "File" and at the end of "Window".
+  Documents = std::make_unique<TTourDocuments>(OpenedFiles);
+  Documents->OnRefresh = [this] { Refresh(); };
+  OpenedFiles.OptionsFile = options;
+  OpenedFiles.OpenDialog = TournamentOpenDialog();
+  OpenedFiles.SaveDialog = TournamentSaveDialog();
+  OpenedFiles.ControlHeld = [] {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+  };
+  OpenedFiles.OnUpdateUI = [this] { UpdateDocumentUI(); };
+  OpenedFiles.OnShowSwitcher = [this](std::int32_t step) {
+    if (fOpenedFiles == nullptr) fOpenedFiles = new TfOpenedFiles(OpenedFiles, FOptions, this);
+    fOpenedFiles->Popup(step);
+  };
+  auto click = [this](const std::string& name) { OpenedFiles.Click(name); };
+  FileCommands = new TMenuBinder(
+      File1, [this] { return OpenedFiles.FileMenu(); }, click, true, this);
+  WindowCommands = new TMenuBinder(
+      Window1, [this] { return OpenedFiles.WindowMenu(); }, click, false, this);
+  OpenedFiles.CreateMenu();
+  UpdateDocumentUI();
+
+  // Files changed by another program are noticed when the user comes back to the program.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) ApplicationActivated();
+  });
+}
+
+TfMain::~TfMain() {
+  // The documents go while the window that answers their events still exists.
+  OpenedFiles.OnUpdateUI = nullptr;
+  OpenedFiles.OnShowSwitcher = nullptr;
+  delete fOpenedFiles;
+  fOpenedFiles = nullptr;
+  Documents.reset();
+}
+
+void TfMain::UpdateDocumentUI() {
+  FileCommands->Sync();
+  WindowCommands->Sync();
+  setWindowTitle(QString::fromStdString(OpenedFiles.FormCaption()));
+  ExportToHTML1->setEnabled(ActiveTour != nullptr);
+}
+
+void TfMain::Refresh() {
+  if (ActiveTour != nullptr) RefreshStandings(*ActiveTour);
+  SetTournamentName(ActiveTour != nullptr ? QString::fromStdString(ActiveTour->Name) : QString());
+  UpdateDocumentUI();
 }
 
 void TfMain::SetTournamentName(const QString& name) {
   FTournamentName = name;
   update();
+}
+
+void TfMain::closeEvent(QCloseEvent* event) {
+  // Every modified tournament is saved or given up by the user first; Cancel keeps the window.
+  if (OpenedFiles.CanClose())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TfMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      return;
+    }
+}
+
+void TfMain::dropEvent(QDropEvent* event) {
+  std::vector<std::string> names;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
+  if (names.empty()) return;
+  event->acceptProposedAction();
+  OpenedFiles.DropFiles(names);
 }
 
 void TfMain::paintEvent(QPaintEvent* event) {

@@ -277,6 +277,9 @@ std::string ShortenPath(std::string_view name) {
   if (path.size() > work.size() && path.compare(0, work.size(), work) == 0) path.erase(0, work.size());
   for (const auto& [variable, value] : Environment()) {
     if (value.size() < 2 || value[0] != '/' || variable.empty()) continue;
+    // The current folder of the shell that started the program is no fixed place: a path stored
+    // through it would point elsewhere at the next start.
+    if (variable == "PWD" || variable == "OLDPWD") continue;
     const std::string folder = value.back() == '/' ? value.substr(0, value.size() - 1) : value;
     for (std::size_t hit = path.find(folder); hit != std::string::npos; hit = path.find(folder, hit + 1)) {
       const std::size_t after = hit + folder.size();

@@ -143,9 +143,11 @@ void Information(std::string_view text, const std::vector<std::string>& params) 
 void Warning(std::string_view text, const std::vector<std::string>& params) { ShowMessage(mlWarning, text, params); }
 void Error(std::string_view text, const std::vector<std::string>& params) { ShowMessage(mlError, text, params); }
 
-TDlgButton Confirmation(std::string_view text, TDlgButtons buttons) {
+TDlgButton Confirmation(std::string_view text, TDlgButtons buttons) { return Confirmation(text, {}, buttons); }
+
+TDlgButton Confirmation(std::string_view text, const std::vector<std::string>& params, TDlgButtons buttons) {
   std::vector<TDlgButton> order;
-  return Chosen(Ask(mlConfirmation, Translate(text), {}, buttons, order), order, mbCancel);
+  return Chosen(Ask(mlConfirmation, Translate(text), params, buttons, order), order, mbCancel);
 }
 
 int ErrorRetryAnswer(std::string_view text) {

@@ -56,6 +56,8 @@ void Warning(std::string_view text, const std::vector<std::string>& params = {})
 void Error(std::string_view text, const std::vector<std::string>& params = {});
 // Asks; the chosen button, mbCancel when none was chosen.
 TDlgButton Confirmation(std::string_view text, TDlgButtons buttons);
+// The same with %1, %2 ... filled in after the translation.
+TDlgButton Confirmation(std::string_view text, const std::vector<std::string>& params, TDlgButtons buttons);
 // Asks "Retry" or "Ignore"; true unless "Ignore" was chosen.
 bool ErrorRetry(std::string_view text);
 // The same question; the chosen button, or -1 when the dialog closed without an answer. File

@@ -28,7 +28,9 @@ TEST(MainWindow, CaptionAndMenus) {
   for (QAction* action : window.menuBar()->actions()) titles << action->text().remove('&');
   EXPECT_EQ(titles, (QStringList{"File", "Tournament", "View", "Options", "Window", "Help"}));
   ASSERT_NE(window.findChild<QAction*>("Exit1"), nullptr);
-  EXPECT_EQ(window.File1->actions().size(), 1);
+  // The document commands come first, the window's own items after them.
+  EXPECT_EQ(window.File1->actions().first()->objectName(), "New1");
+  EXPECT_EQ(window.File1->actions().last(), window.Exit1);
   EXPECT_TRUE(window.Tournament1->actions().isEmpty());
 }
 
