@@ -11,7 +11,9 @@
 #include <QPalette>
 #include <QUrl>
 
+#include "gui/ufDesk.h"
 #include "gui/ufShellWindows.h"
+#include "gui/ufTable.h"
 #include "gui/uMenuBinder.h"
 #include "gui/ufOpenedFiles.h"
 #include "storage/uWatch.h"
@@ -49,6 +51,24 @@ TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent), FOpti
   connect(ExportToHTML1, &QAction::triggered, this, [this] {
     if (ActiveTour != nullptr) ExportToHtml(*Documents);
   });
+  // The view windows follow their items' check marks (the windows set them when shown or hidden).
+  auto addView = [this](const char* name, const char* caption, Qt::Key key, auto window) {
+    QAction* item = View1->addAction(Tr(caption));
+    item->setObjectName(name);
+    item->setCheckable(true);
+    item->setChecked(true);
+    item->setShortcut(QKeySequence(Qt::CTRL | key));
+    connect(item, &QAction::triggered, this, [this, window] {
+      QWidget* view = this->*window;
+      if (view == nullptr) return;
+      view->setVisible(!view->isVisible());
+      Refresh();
+    });
+    return item;
+  };
+  Table1 = addView("Table1", "View Table", Qt::Key_T, &TfMain::fTable);
+  DeskResults1 = addView("DeskResults1", "View Desks", Qt::Key_D, &TfMain::fDesk);
+
   File1->addSeparator();
   Exit1 = File1->addAction(Tr("E&xit"));
   Exit1->setObjectName("Exit1");
@@ -85,6 +105,10 @@ TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent), FOpti
 }
 
 TfMain::~TfMain() {
+  delete fTable;
+  fTable = nullptr;
+  delete fDesk;
+  fDesk = nullptr;
   // The documents go while the window that answers their events still exists.
   OpenedFiles.OnUpdateUI = nullptr;
   OpenedFiles.OnShowSwitcher = nullptr;
@@ -102,8 +126,28 @@ void TfMain::UpdateDocumentUI() {
 
 void TfMain::Refresh() {
   if (ActiveTour != nullptr) RefreshStandings(*ActiveTour);
+  if (fTable != nullptr) fTable->ViewRefresh();
+  if (fDesk != nullptr) fDesk->ViewRefresh();
   SetTournamentName(ActiveTour != nullptr ? QString::fromStdString(ActiveTour->Name) : QString());
   UpdateDocumentUI();
+}
+
+void TfMain::MarkModified() {
+  OpenedFiles.Modified();
+}
+
+void TfMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (fTable != nullptr) return;
+  // The view windows are made once, the first time the main window appears, and shown as their
+  // items were checked when the program last ended.
+  OpenedFiles.Changed();
+  const bool showTable = Table1->isChecked();
+  const bool showDesks = DeskResults1->isChecked();
+  fTable = new TfTable(*this);
+  fDesk = new TfDesk(*this);
+  fTable->setVisible(showTable);
+  fDesk->setVisible(showDesks);
 }
 
 void TfMain::SetTournamentName(const QString& name) {

@@ -16,6 +16,8 @@ class QAction;
 class TDIniFile;
 class TMenuBinder;
 class TfOpenedFiles;
+class TfTable;
+class TfDesk;
 
 class TfMain : public QMainWindow {
   Q_OBJECT
@@ -29,8 +31,11 @@ public:
   void SetTournamentName(const QString& name);
   QString TournamentName() const { return FTournamentName; }
 
-  // Recomputes the active tournament's standings and brings the window and its menus up to date.
+  // Recomputes the active tournament's standings up to the shown round and brings the view
+  // windows and the menus up to date: the one road every change takes after it changed the data.
   void Refresh();
+  // Reports a change of the active tournament to the document manager (it may write a backup).
+  void MarkModified();
 
   QMenu* File1 = nullptr;
   QMenu* Tournament1 = nullptr;
@@ -40,6 +45,12 @@ public:
   QMenu* Help1 = nullptr;
   QAction* ExportToHTML1 = nullptr;
   QAction* Exit1 = nullptr;
+  QAction* Table1 = nullptr;       // "View Table": checked while the table window is shown
+  QAction* DeskResults1 = nullptr; // "View Desks": checked while the desks window is shown
+
+  // The two view windows, made when the main window is first shown.
+  TfTable* fTable = nullptr;
+  TfDesk* fDesk = nullptr;
 
   // The open tournaments (component OpenedFiles) and their view as tournament documents.
   TOpenedFiles OpenedFiles;
@@ -48,6 +59,7 @@ public:
   TfOpenedFiles* fOpenedFiles = nullptr;
 
 protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
