@@ -227,6 +227,7 @@ void TTour::Recompute(bool allRounds) {
     __extension__ __int128 sb = 0;
     std::int64_t lowest = 0, highest = 0;
     bool anyOpponent = false;
+    std::int32_t counted = 0; // opponents in the Buchholz sum
     for (std::int32_t r = 0; r <= last && static_cast<std::size_t>(r) < p.Entries.size(); ++r) {
       const TRoundEntry& e = p.Entries[static_cast<std::size_t>(r)];
       if (e.Opponent < 0) continue;
@@ -241,6 +242,7 @@ void TTour::Recompute(bool allRounds) {
           cappedSum += std::max<std::int64_t>(o.Rating, static_cast<std::int64_t>(p.Rating) - 300);
         }
         buchholz += o.Score;
+        ++counted;
         sb += static_cast<std::int64_t>(o.Score) * Scores[e.Result];
         if (!anyOpponent) {
           lowest = highest = o.Score;
@@ -274,7 +276,8 @@ void TTour::Recompute(bool allRounds) {
                           : 0;
     }
     p.Buchholz = ClampToInt32(buchholz);
-    p.MedianBuchholz = ClampToInt32(buchholz - lowest - highest);
+    // Dropping the lowest and the highest of a single opponent would take its score off twice.
+    p.MedianBuchholz = counted == 1 ? 0 : ClampToInt32(buchholz - lowest - highest);
     p.SonnebornBerger = sb > 2147483647        ? 2147483647
                         : sb < -2147483647 - 1 ? -2147483647 - 1
                                                : static_cast<std::int32_t>(sb);
@@ -454,13 +457,20 @@ private:
   TPlayer& Player(std::int32_t i) { return T.Players[static_cast<std::size_t>(i)]; }
   TRoundEntry& Entry(std::int32_t i) { return Player(i).Entries[static_cast<std::size_t>(R)]; }
 
+  bool CountsForColour(const TRoundEntry& e) const {
+    return e.Colour != 0 && e.Opponent >= 0 && e.Opponent < T.PlayerCount && e.Result != rsWinForfeit &&
+           e.Result != rsLossForfeit;
+  }
+
   std::int32_t Streak(std::int32_t player, std::int32_t colour) {
     std::int32_t streak = 1;
     const auto& entries = Player(player).Entries;
     for (std::int32_t r = R; r >= 1; --r) {
-      std::int32_t c = entries[static_cast<std::size_t>(r)].Colour;
-      if (c == 0) continue;
-      if (c != colour) break;
+      // The walk passes over the games the colour balance leaves out (forfeits, no opponent), or a
+      // player with two forfeit wins after two blacks could take neither colour.
+      const TRoundEntry& e = entries[static_cast<std::size_t>(r)];
+      if (!CountsForColour(e)) continue;
+      if (e.Colour != colour) break;
       ++streak;
     }
     return streak;
