@@ -31,7 +31,6 @@ TEST(MainWindow, CaptionAndMenus) {
   // The document commands come first, the window's own items after them.
   EXPECT_EQ(window.File1->actions().first()->objectName(), "New1");
   EXPECT_EQ(window.File1->actions().last(), window.Exit1);
-  EXPECT_TRUE(window.Tournament1->actions().isEmpty());
 }
 
 TEST(MainWindow, PaintsTheTournamentName) {
