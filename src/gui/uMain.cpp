@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdlib>
 #include <exception>
 
 #include "gui/uMenuBinder.h"
@@ -60,6 +61,17 @@ void Place(QWidget* window, const TRect& bounds) {
   const QSize frame = window->frameGeometry().size() - window->geometry().size();
   window->move(bounds.Left, bounds.Top);
   window->resize(std::max(bounds.Width - frame.width(), 1), std::max(bounds.Height - frame.height(), 1));
+}
+
+// The name is drawn in the highlight's text colour as long as it stands out from the background the
+// user chose; on a light background that colour would vanish, so the highlight itself is used.
+QColor NameColor(const QColor& background, const QPalette& palette) {
+  const auto contrasts = [&background](const QColor& c) {
+    return std::abs(c.lightness() - background.lightness()) >= 96;
+  };
+  for (QPalette::ColorRole role : {QPalette::HighlightedText, QPalette::Highlight})
+    if (contrasts(palette.color(role))) return palette.color(role);
+  return palette.color(QPalette::WindowText);
 }
 
 } // namespace
@@ -403,7 +415,7 @@ void TfMain::paintEvent(QPaintEvent* event) {
   font.setStyleHint(QFont::Serif);
   font.setBold(true);
   painter.setFont(font);
-  painter.setPen(palette().color(QPalette::HighlightedText));
+  painter.setPen(NameColor(WindowBackgroundColor(palette()), palette()));
   painter.setBrush(Qt::NoBrush);
   painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    FTournamentName);
