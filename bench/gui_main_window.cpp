@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchGui.h"
 #include "BenchTournament.h"
 #include "engine/uDesk.h"
 #include "gui/uMain.h"
@@ -77,10 +78,5 @@ BENCHMARK(BM_RefreshAfterOneResult)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunGuiBenchmarks(argc, argv);
 }
