@@ -371,6 +371,8 @@ void TfMain::showEvent(QShowEvent* event) {
 void TfMain::SetTournamentName(const QString& name) {
   if (name == FTournamentName) return;
   FTournamentName = name;
+  // The painted name is read out as the window's description.
+  setAccessibleDescription(name);
   update();
 }
 
