@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "BenchGui.h"
 #include "gui/uDView.h"
 
 namespace {
@@ -38,10 +39,5 @@ BENCHMARK(BM_RepaintGrid)->Arg(1000)->Arg(100'000)->Unit(benchmark::kMicrosecond
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunGuiBenchmarks(argc, argv);
 }

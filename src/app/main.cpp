@@ -7,6 +7,7 @@
 
 #include "engine/uEloFunctions.h"
 #include "gui/uMain.h"
+#include "gui/uQtEventPump.h"
 #include "gui/uQtFileDialogs.h"
 #include "gui/uQtInputDialogs.h"
 #include "gui/uQtMessagePresenter.h"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[]) {
   SetInputDialogs(&inputDialogs);
   TQtFileDialogs fileDialogs;
   SetFileDialogs(&fileDialogs);
+  TQtEventPump eventPump;
+  SetEventPump(&eventPump);
 
   std::vector<std::string> arguments;
   for (const QString& argument : QApplication::arguments()) arguments.push_back(argument.toStdString());
@@ -56,6 +59,7 @@ int main(int argc, char* argv[]) {
     TQtShell shell([] { return std::make_unique<TfMain>(MainIni()); });
     code = RunProgram(shell, CommandLineFromArguments(arguments, StartDir()));
   }
+  SetEventPump(nullptr);
   SetFileDialogs(nullptr);
   SetInputDialogs(nullptr);
   SetTimerService(nullptr);

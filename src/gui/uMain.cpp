@@ -1,84 +1,94 @@
 #include "gui/uMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
+#include <cstdlib>
+#include <exception>
+
+#include "gui/uMenuBinder.h"
+#include "gui/uQtEventPump.h"
+#include "gui/uRWWidgets.h"
 #include "gui/ufDesk.h"
+#include "gui/ufOpenedFiles.h"
 #include "gui/ufShellWindows.h"
 #include "gui/ufTable.h"
-#include "gui/uMenuBinder.h"
-#include "gui/ufOpenedFiles.h"
+#include "gui/ufTournamentOptions.h"
+#include "shell/uFileExt.h"
+#include "shell/uOptions.h"
+#include "storage/uDIniFile.h"
+#include "storage/uMsg.h"
 #include "storage/uWatch.h"
 #include "text/uDictionary.h"
 #include "tournament/uHtmlExport.h"
 #include "tournament/uMainCommands.h"
+#include "tournament/uPlayerImport.h"
 
 namespace {
-QString Tr(const char* text) {
-  return QString::fromStdString(Translate(text));
+
+constexpr const char* OptionsSection = "Options";
+constexpr const char* SelectRoundPrefix = "SelectRound";
+
+// The index of an item in MainMenuItems.
+int Item(std::string_view name) {
+  for (int i = 0; i < MainMenuItemCount; ++i)
+    if (MainMenuItems[i].Name == name) return i;
+  return -1;
 }
+
+// A command's failure ends it with a message; it never leaves the slot that ran it.
+template <class F> void Guarded(F&& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    LogException(e, "TfMain");
+    Error(e.what());
+  }
+}
+
+void Place(QWidget* window, const TRect& bounds) {
+  window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  const QSize frame = window->frameGeometry().size() - window->geometry().size();
+  window->move(bounds.Left, bounds.Top);
+  window->resize(std::max(bounds.Width - frame.width(), 1), std::max(bounds.Height - frame.height(), 1));
+}
+
+// The name is drawn in the highlight's text colour as long as it stands out from the background the
+// user chose; on a light background that colour would vanish, so the highlight itself is used.
+QColor NameColor(const QColor& background, const QPalette& palette) {
+  const auto contrasts = [&background](const QColor& c) {
+    return std::abs(c.lightness() - background.lightness()) >= 96;
+  };
+  for (QPalette::ColorRole role : {QPalette::HighlightedText, QPalette::Highlight})
+    if (contrasts(palette.color(role))) return palette.color(role);
+  return palette.color(QPalette::WindowText);
+}
+
 } // namespace
 
-TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent), FOptions(options) {
+TfMain::TfMain(TDIniFile* options, QWidget* parent)
+    : QMainWindow(parent), PlayerFileName(DefaultPlayerFileName), FOptions(options) {
   setObjectName("fMain");
-  setWindowTitle(Tr("Zendrik"));
+  setWindowTitle("Zendrik");
   resize(800, 560);
-  setAcceptDrops(true);
-
-  auto addMenu = [this](const char* name, const char* caption) {
-    QMenu* menu = menuBar()->addMenu(Tr(caption));
-    menu->setObjectName(name);
-    return menu;
-  };
-  File1 = addMenu("File1", "&File");
-  Tournament1 = addMenu("Tournament1", "&Tournament");
-  View1 = addMenu("View1", "&View");
-  Options1 = addMenu("Options1", "&Options");
-  Window1 = addMenu("Window1", "&Window");
-  Help1 = addMenu("Help1", "&Help");
-
-  ExportToHTML1 = File1->addAction(Tr("Export to HTML"));
-  ExportToHTML1->setObjectName("ExportToHTML1");
-  ExportToHTML1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
-  connect(ExportToHTML1, &QAction::triggered, this, [this] {
-    if (ActiveTour != nullptr) ExportToHtml(*Documents);
-  });
-  // The view windows follow their items' check marks (the windows set them when shown or hidden).
-  auto addView = [this](const char* name, const char* caption, Qt::Key key, auto window) {
-    QAction* item = View1->addAction(Tr(caption));
-    item->setObjectName(name);
-    item->setCheckable(true);
-    item->setChecked(true);
-    item->setShortcut(QKeySequence(Qt::CTRL | key));
-    connect(item, &QAction::triggered, this, [this, window] {
-      QWidget* view = this->*window;
-      if (view == nullptr) return;
-      view->setVisible(!view->isVisible());
-      Refresh();
-    });
-    return item;
-  };
-  Table1 = addView("Table1", "View Table", Qt::Key_T, &TfMain::fTable);
-  DeskResults1 = addView("DeskResults1", "View Desks", Qt::Key_D, &TfMain::fDesk);
-
-  File1->addSeparator();
-  Exit1 = File1->addAction(Tr("E&xit"));
-  Exit1->setObjectName("Exit1");
-  Exit1->setShortcut(QKeySequence::Quit);
-  connect(Exit1, &QAction::triggered, this, &QWidget::close);
+  AddTournamentFileTypes();
+  CreateMenus();
 
   // The document manager: the active tournament as its data slot, the tournament file set as its
   // answers, its commands at the top of "File" and at the end of "Window".
   Documents = std::make_unique<TTourDocuments>(OpenedFiles);
   Documents->OnRefresh = [this] { Refresh(); };
+  Documents->OptionsDialog = [this](TTour& tour) { ShowTournamentOptions(tour); };
   OpenedFiles.OptionsFile = options;
   OpenedFiles.OpenDialog = TournamentOpenDialog();
   OpenedFiles.SaveDialog = TournamentSaveDialog();
@@ -96,15 +106,34 @@ TfMain::TfMain(TDIniFile* options, QWidget* parent) : QMainWindow(parent), FOpti
   WindowCommands = new TMenuBinder(
       Window1, [this] { return OpenedFiles.WindowMenu(); }, click, false, this);
   OpenedFiles.CreateMenu();
+
+  if (FOptions != nullptr) RWOptions(*FOptions, false);
+  // The first starts show the program at work on the sample tournament.
+  const TGlobalOptions* global = GlobalOptions();
+  FirstStart = global != nullptr && OpensSampleAtStart(global->Statistics.RunCount);
+  if (FirstStart) {
+    const std::string sample = SampleTournament();
+    if (!sample.empty()) OpenedFiles.OpenFile(sample, false);
+  }
+  setAcceptDrops(true);
   UpdateDocumentUI();
 
-  // Files changed by another program are noticed when the user comes back to the program.
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) ApplicationActivated();
+  // Files changed by another program are noticed when the user comes back to the program; while a
+  // pairing runs the question waits for its end.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) return;
+    if (PairingRunning)
+      ActivatedWhilePairing = true;
+    else
+      ApplicationActivated();
   });
+  TranslateForm(this);
 }
 
 TfMain::~TfMain() {
+  Guard.reset();
+  delete fTournamentOptions;
+  fTournamentOptions = nullptr;
   delete fTable;
   fTable = nullptr;
   delete fDesk;
@@ -117,11 +146,133 @@ TfMain::~TfMain() {
   Documents.reset();
 }
 
+QAction* TfMain::AddCommand(QMenu* menu, int item, void (TfMain::*click)()) {
+  const TMainMenuItem& entry = MainMenuItems[item];
+  QAction* action = menu->addAction(entry.Caption);
+  action->setObjectName(entry.Name);
+  action->setShortcuts(MenuShortCuts(entry.ShortCut));
+  if (click != nullptr)
+    connect(action, &QAction::triggered, this, [this, click] { Guarded([&] { (this->*click)(); }); });
+  return action;
+}
+
+void TfMain::CreateMenus() {
+  auto addMenu = [this](const char* name, const char* caption) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+  };
+  File1 = addMenu("File1", "&File");
+  Tournament1 = addMenu("Tournament1", "&Tournament");
+  View1 = addMenu("View1", "&View");
+  Options1 = addMenu("Options1", "&Options");
+  Window1 = addMenu("Window1", "&Window");
+  Help1 = addMenu("Help1", "&Help");
+
+  ExportToHTML1 = AddCommand(File1, Item("ExportToHTML1"), nullptr);
+  connect(ExportToHTML1, &QAction::triggered, this, [this] {
+    if (ActiveTour != nullptr && !PairingRunning) Guarded([this] { ExportToHtml(*Documents); });
+  });
+  FileExtensions1 = AddCommand(File1, Item("FileExtensions1"), nullptr);
+  connect(FileExtensions1, &QAction::triggered, this, [this] {
+    if (OnFileExtensions && !PairingRunning) OnFileExtensions(this);
+  });
+  File1->addSeparator();
+  Exit1 = File1->addAction("E&xit");
+  Exit1->setObjectName("Exit1");
+  Exit1->setShortcut(QKeySequence::Quit);
+  connect(Exit1, &QAction::triggered, this, &QWidget::close);
+
+  // The search lets events through while it runs: the pairing starts from the event loop, not
+  // from inside the menu's own handling of the click.
+  CreatePairing1 = AddCommand(Tournament1, Item("CreatePairing1"), nullptr);
+  connect(
+      CreatePairing1, &QAction::triggered, this, [this] { Guarded([this] { CreatePairing1Click(); }); },
+      Qt::QueuedConnection);
+  CancelPairing1 = AddCommand(Tournament1, Item("CancelPairing1"), &TfMain::CancelPairing1Click);
+  CancelPairing1->setEnabled(false);
+  Tournament1->addSeparator();
+  DeleteRounds1 = AddCommand(Tournament1, Item("DeleteRounds1"), &TfMain::DeleteRounds1Click);
+  Tournament1->addSeparator();
+  TournamentOptions1 = AddCommand(Tournament1, Item("TournamentOptions1"), &TfMain::TournamentOptions1Click);
+
+  const TMainCommandHost host{[this] { MarkModified(); }, [this] { Refresh(); }, {}};
+  Previous1 = AddCommand(View1, Item("Previous1"), nullptr);
+  connect(Previous1, &QAction::triggered, this, [this, host] {
+    if (ActiveTour != nullptr && !PairingRunning) PreviousRound(*ActiveTour, host);
+  });
+  Next1 = AddCommand(View1, Item("Next1"), nullptr);
+  connect(Next1, &QAction::triggered, this, [this, host] {
+    if (ActiveTour != nullptr && !PairingRunning) NextRound(*ActiveTour, host);
+  });
+  Select1 = View1->addMenu(MainMenuItems[Item("Select1")].Caption);
+  Select1->setObjectName("Select1");
+  SelectRounds = new TMenuBinder(
+      Select1,
+      [] {
+        std::vector<TMenuEntry> entries;
+        for (const TSelectRoundItem& round : MainMenuState(ActiveTour).SelectRounds) {
+          TMenuEntry entry;
+          entry.Name = SelectRoundPrefix + std::to_string(round.Tag + 1);
+          entry.Caption = round.Caption;
+          entry.ShortCut = round.ShortCut;
+          entry.Checked = round.Checked;
+          entry.RadioGroup = 1;
+          entry.Tag = round.Tag;
+          entries.push_back(std::move(entry));
+        }
+        return entries;
+      },
+      [host](const std::string& name) {
+        const std::int32_t number = MenuItemNumber(name, SelectRoundPrefix);
+        if (ActiveTour != nullptr && number >= 0 && !PairingRunning)
+          SelectRound(*ActiveTour, number - 1, host);
+      },
+      false, this);
+  View1->addSeparator();
+
+  // The view windows follow their items' check marks (the windows set them when shown or hidden).
+  auto addView = [this](const char* name, auto window) {
+    QAction* item = AddCommand(View1, Item(name), nullptr);
+    item->setCheckable(true);
+    item->setChecked(true);
+    connect(item, &QAction::triggered, this, [this, window] {
+      QWidget* view = this->*window;
+      if (view == nullptr || PairingRunning) return;
+      view->setVisible(!view->isVisible());
+      Refresh();
+    });
+    return item;
+  };
+  Table1 = addView("Table1", &TfMain::fTable);
+  DeskResults1 = addView("DeskResults1", &TfMain::fDesk);
+  View1->addSeparator();
+  ArangeWindows1 = AddCommand(View1, Item("ArangeWindows1"), &TfMain::ArangeWindows1Click);
+}
+
 void TfMain::UpdateDocumentUI() {
   FileCommands->Sync();
   WindowCommands->Sync();
   setWindowTitle(QString::fromStdString(OpenedFiles.FormCaption()));
-  ExportToHTML1->setEnabled(ActiveTour != nullptr);
+  UpdateMenus();
+}
+
+void TfMain::UpdateMenus() {
+  const TMainMenuState state = MainMenuState(ActiveTour);
+  for (QAction* item : {ExportToHTML1, FileExtensions1, CreatePairing1, CancelPairing1, DeleteRounds1,
+                        TournamentOptions1, Previous1, Next1, Table1, DeskResults1, ArangeWindows1})
+    item->setEnabled(state.Enabled(item->objectName().toStdString()));
+  FileExtensions1->setVisible(static_cast<bool>(OnFileExtensions));
+  Select1->menuAction()->setEnabled(state.Select);
+  for (QMenu* menu : {File1, View1, Options1, Window1, Help1})
+    menu->menuAction()->setEnabled(state.OtherMenus);
+  SelectRounds->Sync();
+  // The round items are data: their captions were made in the current language already.
+  for (QAction* item : Select1->actions()) item->setProperty("noTranslate", true);
+}
+
+void TfMain::TranslateTexts(const std::function<QString(const QString&)>&) {
+  UpdateMenus();
 }
 
 void TfMain::Refresh() {
@@ -136,6 +287,72 @@ void TfMain::MarkModified() {
   OpenedFiles.Modified();
 }
 
+void TfMain::PairingStateChanged() {
+  if (PairingRunning) {
+    Guard = std::make_unique<TPairingGuard>(CancelPairing1, menuBar());
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  } else {
+    Guard.reset();
+    QApplication::restoreOverrideCursor();
+  }
+  UpdateMenus();
+  if (!PairingRunning && ActivatedWhilePairing) {
+    ActivatedWhilePairing = false;
+    QTimer::singleShot(0, this, [] { ApplicationActivated(); });
+  }
+}
+
+void TfMain::CreatePairing1Click() {
+  if (ActiveTour == nullptr || !MainMenuState(ActiveTour).CreatePairing) return;
+  CreatePairing(*ActiveTour,
+                {[this] { MarkModified(); }, [this] { Refresh(); }, [this] { PairingStateChanged(); }});
+}
+
+void TfMain::CancelPairing1Click() {
+  if (PairingRunning) CancelPairing();
+}
+
+void TfMain::DeleteRounds1Click() {
+  if (ActiveTour == nullptr || !MainMenuState(ActiveTour).DeleteRounds) return;
+  DeleteRounds(*ActiveTour, {[this] { MarkModified(); }, [this] { Refresh(); }, {}});
+}
+
+void TfMain::TournamentOptions1Click() {
+  if (ActiveTour != nullptr && !PairingRunning) ShowTournamentOptions(*ActiveTour);
+}
+
+void TfMain::ShowTournamentOptions(TTour& tour) {
+  if (fTournamentOptions == nullptr) {
+    fTournamentOptions = new TfTournamentOptions(this);
+    fTournamentOptions->OnChanged = [this] {
+      MarkModified();
+      Refresh();
+      update();
+    };
+  }
+  fTournamentOptions->Execute(tour);
+}
+
+void TfMain::ArangeWindows1Click() {
+  if (fTable == nullptr || fDesk == nullptr) return;
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QRect desk = fDesk->frameGeometry();
+  const TArrangedWindows w =
+      ArrangeWindows({area.x(), area.y(), area.width(), area.height()}, desk.width(), desk.height());
+  Place(this, w.Main);
+  Place(fDesk, w.Desk);
+  Place(fTable, w.Table);
+}
+
+void TfMain::RWOptions(TDIniFile& ini, bool save) {
+  ini.RWString(OptionsSection, "PlayerFileName", save, PlayerFileName);
+  RWMenuItem(ini, OptionsSection, Table1, save);
+  RWMenuItem(ini, OptionsSection, DeskResults1, save);
+  RWFormPos(ini, this, save);
+}
+
 void TfMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (fTable != nullptr) return;
@@ -146,25 +363,32 @@ void TfMain::showEvent(QShowEvent* event) {
   const bool showDesks = DeskResults1->isChecked();
   fTable = new TfTable(*this);
   fDesk = new TfDesk(*this);
+  if (FirstStart) ArangeWindows1Click();
   fTable->setVisible(showTable);
   fDesk->setVisible(showDesks);
 }
 
 void TfMain::SetTournamentName(const QString& name) {
+  if (name == FTournamentName) return;
   FTournamentName = name;
+  // The painted name is read out as the window's description.
+  setAccessibleDescription(name);
   update();
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
-  // Every modified tournament is saved or given up by the user first; Cancel keeps the window.
-  if (OpenedFiles.CanClose())
-    event->accept();
-  else
+  // The search works on the tournament until it returns; every modified tournament is saved or
+  // given up by the user first, and Cancel keeps the window.
+  if (PairingRunning || !OpenedFiles.CanClose()) {
     event->ignore();
+    return;
+  }
+  if (FOptions != nullptr) RWOptions(*FOptions, true);
+  event->accept();
 }
 
 void TfMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!event->mimeData()->hasUrls()) return;
+  if (!event->mimeData()->hasUrls() || PairingRunning) return;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) {
       event->acceptProposedAction();
@@ -173,6 +397,7 @@ void TfMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TfMain::dropEvent(QDropEvent* event) {
+  if (PairingRunning) return;
   std::vector<std::string> names;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
@@ -189,9 +414,10 @@ void TfMain::paintEvent(QPaintEvent* event) {
   PaintWindowBackground(painter, area, palette());
   if (FTournamentName.isEmpty()) return;
   QFont font("Times New Roman", 16);
+  font.setStyleHint(QFont::Serif);
   font.setBold(true);
   painter.setFont(font);
-  painter.setPen(palette().color(QPalette::HighlightedText));
+  painter.setPen(NameColor(WindowBackgroundColor(palette()), palette()));
   painter.setBrush(Qt::NoBrush);
   painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    FTournamentName);

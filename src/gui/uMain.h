@@ -1,15 +1,21 @@
 #pragma once
 // The main window: the program's frame with its menus and the name of the active tournament. It
 // owns the document manager (the open tournaments), whose "File" and "Window" commands it shows and
-// whose events it answers with the tournament file set.
+// whose events it answers with the tournament file set, and it carries the tournament commands:
+// pairing the next round (cancellable while the search runs), deleting rounds, stepping between
+// rounds, the tournament options, the export and the two view windows. The rules of all of them
+// are tournament/uMainCommands; this window binds them to menu items and keeps everything in step.
 
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "documents/uOpenedFiles.h"
 #include "documents/uTourDocuments.h"
+#include "gui/uTranslateForm.h"
 
 class QMenu;
 class QAction;
@@ -18,12 +24,14 @@ class TMenuBinder;
 class TfOpenedFiles;
 class TfTable;
 class TfDesk;
+class TfTournamentOptions;
+class TPairingGuard;
 
-class TfMain : public QMainWindow {
+class TfMain : public QMainWindow, public TTranslatable {
   Q_OBJECT
 public:
-  // options: the main options file, where the recent and the open documents are kept (none: they
-  // are not kept).
+  // options: the main options file, where the window's options, the recent and the open documents
+  // are kept (none: they are not kept).
   explicit TfMain(TDIniFile* options = nullptr, QWidget* parent = nullptr);
   ~TfMain() override;
 
@@ -36,6 +44,24 @@ public:
   void Refresh();
   // Reports a change of the active tournament to the document manager (it may write a backup).
   void MarkModified();
+  // The menu update: every item's enabled state, the "Select Round" items, the running pairing.
+  void UpdateMenus();
+
+  // The commands, also reachable by their items.
+  void CreatePairing1Click();
+  void CancelPairing1Click();
+  void DeleteRounds1Click();
+  void TournamentOptions1Click();
+  void ArangeWindows1Click();
+  // The tournament options dialog for a tournament (the active one, or a new one before it is
+  // active); made once.
+  void ShowTournamentOptions(TTour& tour);
+
+  // The round items are made in the current language: a change of language makes them again.
+  void TranslateTexts(const std::function<QString(const QString&)>& translate) override;
+
+  // Reads (save false) or writes (save true) the options of section "Options" and the placement.
+  void RWOptions(TDIniFile& ini, bool save);
 
   QMenu* File1 = nullptr;
   QMenu* Tournament1 = nullptr;
@@ -43,20 +69,35 @@ public:
   QMenu* Options1 = nullptr;
   QMenu* Window1 = nullptr;
   QMenu* Help1 = nullptr;
+  QMenu* Select1 = nullptr; // "Select Round": one item per round, rebuilt by the menu update
   QAction* ExportToHTML1 = nullptr;
+  QAction* FileExtensions1 = nullptr;
   QAction* Exit1 = nullptr;
+  QAction* CreatePairing1 = nullptr;
+  QAction* CancelPairing1 = nullptr;
+  QAction* DeleteRounds1 = nullptr;
+  QAction* TournamentOptions1 = nullptr;
+  QAction* Previous1 = nullptr;
+  QAction* Next1 = nullptr;
   QAction* Table1 = nullptr;       // "View Table": checked while the table window is shown
   QAction* DeskResults1 = nullptr; // "View Desks": checked while the desks window is shown
+  QAction* ArangeWindows1 = nullptr;
 
   // The two view windows, made when the main window is first shown.
   TfTable* fTable = nullptr;
   TfDesk* fDesk = nullptr;
+  TfTournamentOptions* fTournamentOptions = nullptr;
 
   // The open tournaments (component OpenedFiles) and their view as tournament documents.
   TOpenedFiles OpenedFiles;
   std::unique_ptr<TTourDocuments> Documents;
   // The Ctrl+Tab switcher, made on first use.
   TfOpenedFiles* fOpenedFiles = nullptr;
+
+  // The last file the player import read (option "PlayerFileName", relative to the program's folder).
+  std::string PlayerFileName;
+  // What "File Extensions..." shows (the shell's file-type window); the item is hidden without it.
+  std::function<void(QWidget* parent)> OnFileExtensions;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -66,10 +107,19 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  void CreateMenus();
+  QAction* AddCommand(QMenu* menu, int item, void (TfMain::*click)());
   void UpdateDocumentUI();
+  void PairingStateChanged();
 
   QString FTournamentName;
   TDIniFile* FOptions = nullptr;
   TMenuBinder* FileCommands = nullptr;
   TMenuBinder* WindowCommands = nullptr;
+  TMenuBinder* SelectRounds = nullptr;
+  // While a pairing runs: lets only its cancel through from the user.
+  std::unique_ptr<TPairingGuard> Guard;
+  bool FirstStart = false;
+  // The program was activated while a pairing ran: the changed-files check comes after it.
+  bool ActivatedWhilePairing = false;
 };

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <cstdio>
 #include <ctime>
 
@@ -25,6 +26,7 @@
 #include "storage/uParams.h"
 #include "text/uDictionary.h"
 #include "text/uStrings.h"
+#include "tournament/uMainCommands.h"
 
 namespace {
 
@@ -206,6 +208,11 @@ bool TQtShell::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TQtShell::HandOver(const QString& commandLine) {
+  // Files opened now would replace the tournament a running pairing works on: they wait for it.
+  if (PairingRunning) {
+    QTimer::singleShot(200, this, [this, commandLine] { HandOver(commandLine); });
+    return;
+  }
   if (Main) {
     if (Main->isMinimized()) Main->showNormal();
     Main->raise();

@@ -8,33 +8,59 @@
 #include <cctype>
 #include <limits>
 
+#include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 
 const TMainMenuItem MainMenuItems[MainMenuItemCount] = {
-    {"ExportToHTML1", "Export to HTML", "Ctrl+Alt+E"},
-    {"FileExtensions1", "File Extensions...", ""},
-    {"CreatePairing1", "Create Pairing", ""},
-    {"CancelPairing1", "Cancel Pairing", "Esc"},
-    {"DeleteRounds1", "Delete Round(s)...", ""},
-    {"TournamentOptions1", "Tournament Options...", "Ctrl+I"},
-    {"Previous1", "Previous Round", "Ctrl+Left"},
-    {"Next1", "Next Round", "Ctrl+Right"},
-    {"Select1", "Select Round", ""},
-    {"Table1", "View Table", "Ctrl+T"},
-    {"DeskResults1", "View Desks", "Ctrl+D"},
-    {"ArangeWindows1", "Arange Windows", ""},
+    {"ExportToHTML1", "Export to &HTML", "Ctrl+Alt+E"},
+    {"FileExtensions1", "&File Extensions...", ""},
+    {"CreatePairing1", "Create &Pairing", ""},
+    {"CancelPairing1", "&Cancel Pairing", "Esc"},
+    {"DeleteRounds1", "&Delete Round(s)...", ""},
+    {"TournamentOptions1", "Tournament &Options...", "Ctrl+I"},
+    {"Previous1", "&Previous Round", "Ctrl+Left"},
+    {"Next1", "&Next Round", "Ctrl+Right"},
+    {"Select1", "&Select Round", ""},
+    {"Table1", "View &Table", "Ctrl+T"},
+    {"DeskResults1", "View &Desks", "Ctrl+D"},
+    {"ArangeWindows1", "&Arange Windows", ""},
 };
 
 bool PairingRunning = false;
 
-void CancelPairing() { PairingCancelFlag = true; }
+void CancelPairing() {
+  PairingCancelFlag = true;
+}
+
+bool TMainMenuState::Enabled(std::string_view name) const {
+  const std::pair<std::string_view, bool> items[] = {{"ExportToHTML1", ExportToHTML},
+                                                     {"FileExtensions1", FileExtensions},
+                                                     {"CreatePairing1", CreatePairing},
+                                                     {"CancelPairing1", CancelPairing},
+                                                     {"DeleteRounds1", DeleteRounds},
+                                                     {"TournamentOptions1", TournamentOptions},
+                                                     {"Previous1", Previous},
+                                                     {"Next1", Next},
+                                                     {"Select1", Select},
+                                                     {"Table1", Table},
+                                                     {"DeskResults1", DeskResults},
+                                                     {"ArangeWindows1", ArangeWindows}};
+  for (const auto& [item, enabled] : items)
+    if (item == name) return enabled;
+  return true;
+}
 
 TMainMenuState MainMenuState(const TTour* tour) {
   TMainMenuState s;
-  s.CancelPairing = PairingRunning;
+  if (PairingRunning) {
+    // The search works on a half-seated round: everything but its cancel waits.
+    s.CancelPairing = true;
+    s.FileExtensions = s.Table = s.DeskResults = s.ArangeWindows = s.OtherMenus = false;
+    return s;
+  }
   if (!tour) return s;
   const std::int32_t c = tour->CurrentRound, n = tour->RoundCount;
   s.ExportToHTML = s.TournamentOptions = s.Select = true;
@@ -47,7 +73,6 @@ TMainMenuState MainMenuState(const TTour* tour) {
     s.CreatePairing = n == c + 1;
     s.DeleteRounds = c < n - 1;
   }
-  if (PairingRunning) s.CreatePairing = false;
   s.SelectRounds.reserve(static_cast<std::size_t>(std::max(n + 1, 1)));
   for (std::int32_t i = -1; i < n; ++i) {
     TSelectRoundItem item;
@@ -99,7 +124,9 @@ private:
 
 } // namespace
 
-void RefreshStandings(TTour& tour) { tour.Recompute(false); }
+void RefreshStandings(TTour& tour) {
+  tour.Recompute(false);
+}
 
 std::string MissingResultsText(std::int32_t games) {
   return Translate("%1 result" + PluralSuffix(games) + " not found.");
@@ -152,7 +179,9 @@ bool DeleteRounds(TTour& tour, const TMainCommandHost& host) {
   return true;
 }
 
-std::string FilePosText(const TTour& tour) { return std::to_string(tour.CurrentRound + 1); }
+std::string FilePosText(const TTour& tour) {
+  return std::to_string(tour.CurrentRound + 1);
+}
 
 void SetFilePos(TTour& tour, std::string_view position) {
   const std::int32_t n = tour.RoundCount;
@@ -201,4 +230,28 @@ bool SelectRound(TTour& tour, std::int32_t tag, const TMainCommandHost& host) {
   tour.CurrentRound = tag;
   Refresh(tour, host);
   return true;
+}
+
+TArrangedWindows ArrangeWindows(const TRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight) {
+  const std::int32_t width = std::max(workArea.Width, 0), height = std::max(workArea.Height, 0);
+  deskWidth = std::clamp(deskWidth, 0, width - width / 4);
+  deskHeight = std::clamp(deskHeight, 0, height - height / 4);
+  TArrangedWindows w;
+  w.Main = {workArea.Left, workArea.Top, width - deskWidth, deskHeight};
+  w.Desk = {workArea.Left + width - deskWidth, workArea.Top, deskWidth, deskHeight};
+  w.Table = {workArea.Left, workArea.Top + deskHeight, width, height - deskHeight};
+  return w;
+}
+
+std::string SampleTournament() {
+  const std::string shipped = WorkDir() + "Sample/";
+  if (!FileExistsEx(shipped + "Sample.tin")) return {};
+  const std::string own = LocalDataDir() + "Sample/";
+  if (FileExistsEx(own + "Sample.tin")) return own + "Sample.tin";
+  TArrayOfString files;
+  ReadDir(files, shipped, false, false, true);
+  bool copied = CreateDirEx(own);
+  for (const std::string& name : files) copied = copied && CopyFile(shipped + name, own + name);
+  // Without a copy the shipped sample still shows the program at work; saving it may then fail.
+  return copied ? own + "Sample.tin" : shipped + "Sample.tin";
 }

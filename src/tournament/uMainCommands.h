@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/uTour.h"
+#include "storage/uFormPlacement.h"
 
 // One item of the "Select Round" sub-menu.
 struct TSelectRoundItem {
@@ -34,10 +35,16 @@ struct TMainMenuState {
   bool Table = true;
   bool DeskResults = true;
   bool ArangeWindows = true;
+  // False while a pairing runs: the menus other than "Tournament" are closed to the user then, so
+  // that nothing changes, closes or replaces the tournament the search is working on.
+  bool OtherMenus = true;
   std::vector<TSelectRoundItem> SelectRounds;
+
+  // The state of an item by its name in MainMenuItems; true for any other name.
+  bool Enabled(std::string_view name) const;
 };
 
-// The fixed part of the menu: item name, caption (untranslated) and short cut.
+// The fixed part of the menu: item name, caption (untranslated, with its accelerator) and short cut.
 struct TMainMenuItem {
   const char* Name;
   const char* Caption;
@@ -53,7 +60,8 @@ extern bool PairingRunning;
 // "Cancel Pairing": asks a running search to stop.
 void CancelPairing();
 
-// The menu update for the active tournament (nullptr: none active).
+// The menu update for the active tournament (nullptr: none active). While a pairing runs only
+// "Cancel Pairing" is enabled.
 TMainMenuState MainMenuState(const TTour* tour);
 
 // What the commands ask of their host: report the change to the document manager and redraw.
@@ -97,3 +105,21 @@ bool SelectRound(TTour& tour, std::int32_t tag, const TMainCommandHost& host = {
 
 // The refresh a host without windows needs: the standings up to the shown round.
 void RefreshStandings(TTour& tour);
+
+// "Arange Windows" on a screen's work area: the main window top left, the desks window top right
+// with its size, the table window across the rest below them. A desks window too large to leave
+// the other two a quarter of the area each way is made smaller to fit.
+struct TArrangedWindows {
+  TRect Main, Desk, Table;
+};
+TArrangedWindows ArrangeWindows(const TRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight);
+
+// The first starts of the program (the run count of the usage statistics below 2) open the sample.
+inline bool OpensSampleAtStart(std::int32_t runCount) {
+  return runCount < 2;
+}
+// The sample tournament to open: the user's own copy in the per-user data folder, made from the one
+// shipped in the program's folder ("Sample/") the first time. Changes the user saves go to the
+// copy, so an installed program's folder need not be writable and stays as shipped. Empty when no
+// sample was shipped.
+std::string SampleTournament();

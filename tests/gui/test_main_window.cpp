@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstdlib>
+
 #include "gui/uMain.h"
 
 namespace {
@@ -31,7 +33,6 @@ TEST(MainWindow, CaptionAndMenus) {
   // The document commands come first, the window's own items after them.
   EXPECT_EQ(window.File1->actions().first()->objectName(), "New1");
   EXPECT_EQ(window.File1->actions().last(), window.Exit1);
-  EXPECT_TRUE(window.Tournament1->actions().isEmpty());
 }
 
 TEST(MainWindow, PaintsTheTournamentName) {
@@ -44,6 +45,28 @@ TEST(MainWindow, PaintsTheTournamentName) {
   QImage plain(window.size(), QImage::Format_ARGB32);
   window.render(&plain);
   EXPECT_NE(withName, plain);
+  EXPECT_TRUE(window.accessibleDescription().isEmpty());
+
+  // The name stands out from the background in a light and in a dark palette, and is read out.
+  for (const QColor& background : {QColor(240, 240, 240), QColor(40, 40, 40)}) {
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Button, background);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    window.setPalette(palette);
+    window.SetTournamentName("Spring Open");
+    QImage image(window.size(), QImage::Format_ARGB32);
+    window.render(&image);
+    const int ground = image.pixelColor(5, image.height() - 5).lightness();
+    int distinct = 0;
+    for (int y = window.menuBar()->geometry().bottom() + 1; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (std::abs(image.pixelColor(x, y).lightness() - ground) >= 96) ++distinct;
+    EXPECT_GT(distinct, 50) << background.name().toStdString();
+    EXPECT_EQ(window.accessibleDescription(), "Spring Open");
+    window.SetTournamentName("");
+  }
 }
 
 TEST(MainWindow, ExitOptionEndsTheProgram) {

@@ -25,6 +25,7 @@
 #include "gui/uShell.h"
 #include "gui/uTranslateForm.h"
 #include "gui/ufShellWindows.h"
+#include "gui/ufTournamentOptions.h"
 #include "platform/uMessagePresenter.h"
 #include "platform/uProjectInfo.h"
 #include "shell/uCommon.h"
@@ -296,8 +297,10 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   TfGlobalOptions optionsDialog([](int) {});
   TfAbout about;
   TfSounds sounds;
+  TfTournamentOptions tournamentOptions;
   QStringList texts;
-  for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds})
+  for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds,
+                                                         &tournamentOptions})
     texts << FormTexts(window);
   EXPECT_GT(texts.size(), 30);
   for (const char* name : {"Czech", "German"}) {

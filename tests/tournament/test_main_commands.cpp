@@ -119,7 +119,9 @@ TEST_F(MainCommandsTest, CreatePairingRenumbersBeforeTheFirstRoundAndShowsTheNew
   TTour t = MakeTour({1500, 2000, 1800, 1700});
   t.Recompute(false);
   bool sawRunning = false;
-  host.PairingStateChanged = [&] { sawRunning = sawRunning || (PairingRunning && MainMenuState(&t).CancelPairing); };
+  host.PairingStateChanged = [&] {
+    sawRunning = sawRunning || (PairingRunning && MainMenuState(&t).CancelPairing);
+  };
   PairingCancelFlag = true; // a stale flag from an earlier cancel must not stop the next pairing
   EXPECT_EQ(CreatePairing(t, host), cpPaired);
   EXPECT_TRUE(sawRunning);
@@ -198,8 +200,8 @@ TEST_F(MainCommandsTest, FilePositionText) {
   struct Case {
     const char* text;
     int current;
-  } cases[] = {{"", 1},    {"3", 1},  {"0", -1},  {"1", 0},  {"  +1x", 0}, {"--2", 1},   {"-1", -1},
-               {"abc", -1}, {"1,0", 1}, {"99999999999999999999", 1}};
+  } cases[] = {{"", 1},    {"3", 1},   {"0", -1},   {"1", 0},   {"  +1x", 0},
+               {"--2", 1}, {"-1", -1}, {"abc", -1}, {"1,0", 1}, {"99999999999999999999", 1}};
   for (const Case& c : cases) {
     t.CurrentRound = 7;
     SetFilePos(t, c.text);
@@ -214,6 +216,40 @@ TEST_F(MainCommandsTest, FilePositionText) {
   big.RoundCount = 2000;
   SetFilePos(big, "1,000");
   EXPECT_EQ(big.CurrentRound, 999);
+}
+
+TEST_F(MainCommandsTest, WhileAPairingRunsOnlyItsCancelIsOffered) {
+  TTour t = SwissWithRounds(2);
+  t.CurrentRound = 1;
+  PairingRunning = true;
+  const TMainMenuState s = MainMenuState(&t);
+  PairingRunning = false;
+  EXPECT_TRUE(s.CancelPairing);
+  EXPECT_TRUE(s.Enabled("CancelPairing1"));
+  for (const TMainMenuItem& item : MainMenuItems)
+    EXPECT_EQ(s.Enabled(item.Name), std::string_view(item.Name) == "CancelPairing1") << item.Name;
+  EXPECT_FALSE(s.OtherMenus);
+  EXPECT_TRUE(s.SelectRounds.empty());
+}
+
+TEST_F(MainCommandsTest, ArrangedWindowsFillTheWorkArea) {
+  struct Case {
+    TRect Area;
+    std::int32_t DeskWidth, DeskHeight;
+    TRect Main, Desk, Table;
+  } cases[] = {
+      // The desks window keeps its size top right; the table takes the rest below.
+      {{0, 0, 1000, 800}, 300, 200, {0, 0, 700, 200}, {700, 0, 300, 200}, {0, 200, 1000, 600}},
+      {{1920, 30, 1280, 990}, 400, 500, {1920, 30, 880, 500}, {2800, 30, 400, 500}, {1920, 530, 1280, 490}},
+      // A desks window larger than the screen leaves the others a quarter each way.
+      {{0, 0, 800, 600}, 5000, 5000, {0, 0, 200, 450}, {200, 0, 600, 450}, {0, 450, 800, 150}},
+  };
+  for (const Case& c : cases) {
+    const TArrangedWindows w = ArrangeWindows(c.Area, c.DeskWidth, c.DeskHeight);
+    EXPECT_TRUE(w.Main == c.Main) << c.Area.Left;
+    EXPECT_TRUE(w.Desk == c.Desk) << c.Area.Left;
+    EXPECT_TRUE(w.Table == c.Table) << c.Area.Left;
+  }
 }
 
 } // namespace

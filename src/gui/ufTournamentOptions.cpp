@@ -1,0 +1,203 @@
+#include "gui/ufTournamentOptions.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "engine/uTour.h"
+#include "engine/ufTournamentOptions.h"
+#include "gui/uRWWidgets.h"
+#include "gui/uTranslateForm.h"
+#include "shell/uCommon.h"
+
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QComboBox* Combo(QWidget* parent, const char* name, bool editable, int chars) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->setEditable(editable);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setMinimumWidth(combo->fontMetrics().averageCharWidth() * chars);
+  return combo;
+}
+
+QLineEdit* ReadOnly(QWidget* parent, const char* name, int chars) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setReadOnly(true);
+  edit->setAlignment(Qt::AlignRight);
+  edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * chars + 16);
+  return edit;
+}
+
+// The free-text fields list what they hold, so the arrow offers the value back after an edit.
+void SetChoice(QComboBox* combo, const std::string& text) {
+  combo->clear();
+  if (!text.empty()) combo->addItem(Q(text));
+  combo->setEditText(Q(text));
+}
+
+std::string Text(const QComboBox* combo) {
+  return combo->currentText().toStdString();
+}
+
+} // namespace
+
+TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
+  setObjectName("fTournamentOptions");
+  setWindowTitle("Tournament Options");
+
+  ComboBoxTitle = Combo(this, "ComboBoxTitle", true, 40);
+  ComboBoxSite = Combo(this, "ComboBoxSite", true, 40);
+  ComboBoxStart = Combo(this, "ComboBoxStart", true, 22);
+  ComboBoxType = Combo(this, "ComboBoxType", false, 22);
+  for (const char* name : TourTypeNames) ComboBoxType->addItem(name);
+  ComboBoxPairing = Combo(this, "ComboBoxPairing", false, 22);
+  for (const char* name : PairingTypeNames) ComboBoxPairing->addItem(name);
+  ComboBoxMaxLoses = Combo(this, "ComboBoxMaxLoses", true, 8);
+  ComboBoxMaxLoses->addItems({"1", "2", "3"});
+  EditRoundIndex = ReadOnly(this, "EditRoundIndex", 6);
+  EditRoundCount = ReadOnly(this, "EditRoundCount", 6);
+  EditAvgRating = ReadOnly(this, "EditAvgRating", 8);
+
+  auto* general = new QFormLayout;
+  general->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  auto row = [this](QFormLayout* form, const char* caption, QWidget* field) {
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(field);
+    form->addRow(label, field);
+    return label;
+  };
+  row(general, "&Title", ComboBoxTitle);
+  row(general, "&Site", ComboBoxSite);
+  row(general, "Start &Date", ComboBoxStart);
+  row(general, "S&ystem", ComboBoxType);
+  row(general, "&Pairing", ComboBoxPairing);
+  row(general, "&Max Loses", ComboBoxMaxLoses);
+  auto* round = new QHBoxLayout;
+  round->addWidget(EditRoundIndex);
+  round->addWidget(new QLabel("/", this));
+  round->addWidget(EditRoundCount);
+  round->addStretch();
+  auto* roundLabel = new QLabel("Round", this);
+  roundLabel->setBuddy(EditRoundIndex);
+  general->addRow(roundLabel, round);
+  // Read by a screen reader as "Round" and "Rounds": the position and the count.
+  EditRoundCount->setAccessibleName("Rounds");
+  row(general, "Average Rating", EditAvgRating);
+
+  auto* score = new QGroupBox("Score", this);
+  score->setObjectName("GroupBoxScore");
+  auto* points = new QFormLayout(score);
+  const std::vector<std::string> choices = ScoreChoices();
+  auto pointsRow = [&](const char* name, const char* caption) {
+    QComboBox* combo = Combo(score, name, true, 8);
+    for (const std::string& choice : choices) combo->addItem(Q(choice));
+    auto* label = new QLabel(caption, score);
+    label->setBuddy(combo);
+    points->addRow(label, combo);
+    return combo;
+  };
+  ComboBoxWinScore = pointsRow("ComboBoxWinScore", "&Win");
+  ComboBoxDrawScore = pointsRow("ComboBoxDrawScore", "D&raw");
+  ComboBoxLoseScore = pointsRow("ComboBoxLoseScore", "&Lose");
+  ComboBoxFreeRoundScore = pointsRow("ComboBoxFreeRoundScore", "&Free");
+  ComboBoxAbortScore = pointsRow("ComboBoxAbortScore", "&Aborted");
+
+  auto* buttons = new QDialogButtonBox(this);
+  ButtonOK = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  ButtonOK->setObjectName("ButtonOK");
+  ButtonOK->setDefault(true);
+  ButtonCancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+  ButtonCancel->setObjectName("ButtonCancel");
+  connect(ButtonOK, &QPushButton::clicked, this, &TfTournamentOptions::ButtonOkClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ComboBoxType, &QComboBox::currentIndexChanged, this, &TfTournamentOptions::ComboBoxTypeChange);
+
+  auto* fields = new QHBoxLayout;
+  fields->addLayout(general, 1);
+  fields->addSpacing(12);
+  fields->addWidget(score, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addSpacing(6);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  TranslateForm(this);
+}
+
+int TfTournamentOptions::Execute(TTour& tour) {
+  Tour = &tour;
+  FormShow();
+  if (TDIniFile* ini = MainIni()) RWFormPos(*ini, this, false);
+  ComboBoxTitle->setFocus();
+  ComboBoxTitle->lineEdit()->selectAll();
+  const int result = exec();
+  Tour = nullptr;
+  return result;
+}
+
+void TfTournamentOptions::FormShow() {
+  if (Tour == nullptr) return;
+  const TTourOptionsFields f = TourOptionsFields(*Tour);
+  SetChoice(ComboBoxTitle, f.Title);
+  SetChoice(ComboBoxSite, f.Site);
+  SetChoice(ComboBoxStart, f.Start);
+  {
+    const QSignalBlocker silent(ComboBoxType);
+    ComboBoxType->setCurrentIndex(f.TourType);
+  }
+  ComboBoxPairing->setCurrentIndex(f.PairingType);
+  ComboBoxMaxLoses->setEditText(Q(f.MaxLoses));
+  EditRoundIndex->setText(Q(f.RoundIndex));
+  EditRoundCount->setText(Q(f.RoundCount));
+  EditAvgRating->setText(Q(f.AvgRating));
+  ComboBoxWinScore->setEditText(Q(f.Win));
+  ComboBoxDrawScore->setEditText(Q(f.Draw));
+  ComboBoxLoseScore->setEditText(Q(f.Lose));
+  ComboBoxFreeRoundScore->setEditText(Q(f.Free));
+  ComboBoxAbortScore->setEditText(Q(f.Aborted));
+  ComboBoxTypeChange();
+}
+
+void TfTournamentOptions::ComboBoxTypeChange() {
+  const int type = ComboBoxType->currentIndex();
+  ComboBoxPairing->setEnabled(PairingEnabled(type));
+  ComboBoxMaxLoses->setEnabled(MaxLosesEnabled(type));
+}
+
+void TfTournamentOptions::ButtonOkClick() {
+  if (Tour == nullptr) return;
+  TTourOptionsFields f;
+  f.Title = Text(ComboBoxTitle);
+  f.Site = Text(ComboBoxSite);
+  f.Start = Text(ComboBoxStart);
+  f.TourType = ComboBoxType->currentIndex();
+  f.PairingType = ComboBoxPairing->currentIndex();
+  f.MaxLoses = Text(ComboBoxMaxLoses);
+  f.Win = Text(ComboBoxWinScore);
+  f.Draw = Text(ComboBoxDrawScore);
+  f.Lose = Text(ComboBoxLoseScore);
+  f.Free = Text(ComboBoxFreeRoundScore);
+  f.Aborted = Text(ComboBoxAbortScore);
+  const TTourOptionsOutcome outcome = TourOptionsButtonOk(*Tour, f);
+  if (outcome == toRefused) return;
+  if (OnChanged) OnChanged();
+  if (outcome == toStored) accept();
+}
+
+void TfTournamentOptions::done(int result) {
+  if (TDIniFile* ini = MainIni()) RWFormPos(*ini, this, true);
+  QDialog::done(result);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The tournament options dialog: name, site, start, game system, pairing method, the loss limit of
+// single elimination and the points of each result, with the round position and the average
+// rating for reference. The rules (the texts shown, which fields are enabled, the refusals and the
+// order of storing) are engine/ufTournamentOptions; the dialog binds its fields to them.
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TTour;
+
+class TfTournamentOptions : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfTournamentOptions(QWidget* parent = nullptr);
+
+  // Fills the fields from the tournament and shows the dialog modally; OK stores into it.
+  int Execute(TTour& tour);
+  // Runs after OK stored the values, also when an input error stopped it part way: the caller
+  // marks the document changed and refreshes.
+  std::function<void()> OnChanged;
+
+  QComboBox* ComboBoxTitle = nullptr;
+  QComboBox* ComboBoxSite = nullptr;
+  QComboBox* ComboBoxStart = nullptr;
+  QComboBox* ComboBoxType = nullptr;
+  QComboBox* ComboBoxPairing = nullptr;
+  QComboBox* ComboBoxMaxLoses = nullptr;
+  QLineEdit* EditRoundIndex = nullptr;
+  QLineEdit* EditRoundCount = nullptr;
+  QLineEdit* EditAvgRating = nullptr;
+  QComboBox* ComboBoxWinScore = nullptr;
+  QComboBox* ComboBoxDrawScore = nullptr;
+  QComboBox* ComboBoxLoseScore = nullptr;
+  QComboBox* ComboBoxFreeRoundScore = nullptr;
+  QComboBox* ComboBoxAbortScore = nullptr;
+  QPushButton* ButtonOK = nullptr;
+  QPushButton* ButtonCancel = nullptr;
+
+  // The handlers, also reached by the widgets.
+  void FormShow();
+  void ComboBoxTypeChange();
+  void ButtonOkClick();
+
+protected:
+  void done(int result) override;
+
+private:
+  TTour* Tour = nullptr;
+};
