@@ -1,0 +1,31 @@
+#pragma once
+// The "File Extensions" window: the program's file types in a grid, which of them the desktop knows
+// as the program's (an unregistered type's extension is struck through), and a pop-up menu that
+// registers and unregisters them for the user. The rules and the registration are shell/uFileExt.h.
+
+#include <QDialog>
+
+class QLabel;
+class QMenu;
+class TDView;
+
+class TfFileExt : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfFileExt(QWidget* parent = nullptr);
+
+  // Tests every type again and shows the result in the rows and the caption, with what the
+  // desktop's tools reported after a change (showReport).
+  void Renew(bool showReport);
+
+  TDView* DViewFileExtensions = nullptr;
+  QMenu* PopupMenuFE = nullptr;
+  QLabel* LabelReport = nullptr;
+
+protected:
+  void done(int result) override;
+};
+
+// What the "File Extensions..." item does: shows the window (made once, with the program's four
+// tournament types when nobody listed any) modally over parent.
+void ShowFileTypes(QWidget* parent);
