@@ -168,7 +168,7 @@ std::string DeskColumnSample(int column) {
   case dcSB:
     return NumberToText(8888, 2, ofDisplay);
   case dcResult:
-    return "-k";
+    return "1/2 - 1/2"; // the widest result, so none is cut short
   case dcComment:
     return "Any comment.";
   default:

@@ -31,12 +31,15 @@ TfDesk::TfDesk(TfMain& main) : TViewWindow(main, "fDesk", main.DeskResults1) {
   DViewDesk->Name = "DViewDesk";
   DViewDesk->OwnerName = "fDesk";
   DViewDesk->setAccessibleName(Q(Translate("Desks")));
-  // The rows pair up by desk; sorting would tear the pairs apart.
+  // The rows pair up by desk; sorting would tear the pairs apart. A column is as wide as its
+  // widest content and at least as wide as its caption, so no heading is cut short.
   for (int column = 0; column < DeskColumnCount; ++column) {
     const TDeskColumnInfo& info = DeskColumns[static_cast<std::size_t>(column)];
-    DViewDesk->AddColumn(Caption(info.Caption),
-                         DViewDesk->MeasureWidth(DeskColumnSample(column)) * info.WidthFactor, false, false,
-                         info.Alignment);
+    const std::string caption = Caption(info.Caption);
+    DViewDesk->AddColumn(caption,
+                         std::max(DViewDesk->MeasureWidth(DeskColumnSample(column)) * info.WidthFactor,
+                                  DViewDesk->MeasureWidth(caption)),
+                         false, false, info.Alignment);
   }
   DViewDesk->OnGetData = [](TDViewState&, std::string& data, std::int32_t column, std::int32_t row,
                             const TRect&) {

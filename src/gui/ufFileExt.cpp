@@ -1,10 +1,14 @@
 #include "gui/ufFileExt.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "gui/uDView.h"
 #include "gui/uGridMenu.h"
@@ -22,9 +26,14 @@ TfFileExt::TfFileExt(QWidget* parent) : QDialog(parent) {
   DViewFileExtensions->setObjectName("DViewFileExtensions");
   DViewFileExtensions->Name = "DViewFileExtensions";
   DViewFileExtensions->OwnerName = "fFileExt";
-  for (int column = 0; column < FileTypeColumnCount; ++column)
-    DViewFileExtensions->AddColumn(Translate(FileTypeColumnCaptions[static_cast<std::size_t>(column)]),
-                                   column == 0 ? DViewFileExtensions->MeasureWidth("Folder") : 128);
+  for (int column = 0; column < FileTypeColumnCount; ++column) {
+    const std::string caption = Translate(FileTypeColumnCaptions[static_cast<std::size_t>(column)]);
+    // The extension column fits its widest name and its heading.
+    DViewFileExtensions->AddColumn(caption, column == 0
+                                                ? std::max(DViewFileExtensions->MeasureWidth("Folder"),
+                                                           DViewFileExtensions->MeasureWidth(caption))
+                                                : 128);
+  }
   DViewFileExtensions->OnGetData = [](TDViewState& grid, std::string& data, std::int32_t column,
                                       std::int32_t row, const TRect&) {
     data = FileTypeCell(row, column);
@@ -35,6 +44,8 @@ TfFileExt::TfFileExt(QWidget* parent) : QDialog(parent) {
 
   PopupMenuFE = new QMenu(this);
   PopupMenuFE->setObjectName("PopupMenuFE");
+  // The menu's commands are buttons below the grid as well, so they are found without the menu.
+  auto* buttons = new QHBoxLayout;
   for (const TFileTypeMenuItem& item : FileTypeMenuItems) {
     QAction* action = PopupMenuFE->addAction(item.Caption);
     action->setObjectName(item.Name);
@@ -44,7 +55,19 @@ TfFileExt::TfFileExt(QWidget* parent) : QDialog(parent) {
       FileTypeCommand(command, DViewFileExtensions->SelectedRows(), DViewFileExtensions->FocusedRow());
       Renew(true);
     });
+    auto* button = new QPushButton(item.Caption, this);
+    button->setObjectName(QStringLiteral("Button") + QString::fromLatin1(item.Name).chopped(1));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    buttons->addWidget(button);
+    Buttons[item.Tag] = button;
   }
+  buttons->addStretch();
+  auto* close = new QPushButton("Close", this);
+  close->setObjectName("ButtonClose");
+  close->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(close);
   connect(PopupMenuFE, &QMenu::aboutToShow, this, [this] {
     for (QAction* action : PopupMenuFE->actions()) {
       const TFileTypeItemState state = FileTypeItemState(
@@ -54,6 +77,9 @@ TfFileExt::TfFileExt(QWidget* parent) : QDialog(parent) {
     }
   });
   BindGridMenu(DViewFileExtensions, PopupMenuFE);
+  DViewFileExtensions->OnCellClick = [this](TDViewState&, std::int32_t, std::int32_t, auto) {
+    UpdateButtons();
+  };
 
   // What the desktop's tools said, when they could not bring its caches up to date.
   LabelReport = new QLabel(this);
@@ -66,6 +92,7 @@ TfFileExt::TfFileExt(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(DViewFileExtensions);
   layout->addWidget(LabelReport);
+  layout->addLayout(buttons);
   std::int32_t width = 0;
   for (const TColumn& column : DViewFileExtensions->Columns()) width += column.Width;
   resize(width + 48, 220);
@@ -84,6 +111,12 @@ void TfFileExt::Renew(bool showReport) {
   const QString report = showReport ? QString::fromStdString(FileTypeToolReport()) : QString();
   LabelReport->setText(report);
   LabelReport->setVisible(!report.isEmpty());
+  UpdateButtons();
+}
+
+void TfFileExt::UpdateButtons() {
+  for (const TFileTypeMenuItem& item : FileTypeMenuItems)
+    Buttons[item.Tag]->setEnabled(FileTypeItemState(item.Tag, DViewFileExtensions->FocusedRow()).Enabled);
 }
 
 void TfFileExt::done(int result) {

@@ -5,8 +5,11 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QLabel;
 class QMenu;
+class QPushButton;
 class TDView;
 
 class TfFileExt : public QDialog {
@@ -21,9 +24,14 @@ public:
   TDView* DViewFileExtensions = nullptr;
   QMenu* PopupMenuFE = nullptr;
   QLabel* LabelReport = nullptr;
+  // The menu's four commands as buttons, by their tag.
+  std::array<QPushButton*, 4> Buttons{};
 
 protected:
   void done(int result) override;
+
+private:
+  void UpdateButtons();
 };
 
 // What the "File Extensions..." item does: shows the window (made once, with the program's four

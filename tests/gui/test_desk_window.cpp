@@ -13,7 +13,9 @@
 
 #include "engine/tour_fixtures.h"
 #include "engine/uDesk.h"
+#include "gui/shots.h"
 #include "gui/uDView.h"
+#include "gui/uGridMenu.h"
 #include "gui/uMain.h"
 #include "gui/ufDesk.h"
 #include "platform/uInputDialogs.h"
@@ -99,6 +101,10 @@ TEST_F(DeskWindow, ColumnsMenuAndCaption) {
   EXPECT_EQ(Grid().Column(dcRating).Alignment, taRightJustify);
   EXPECT_EQ(Grid().Column(dcResult).Alignment, taCenter);
   EXPECT_EQ(Grid().Column(dcPlayerName).Width, 8 * Grid().MeasureWidth("W"));
+  // No heading and no result is cut short.
+  for (const TColumn& column : Grid().Columns()) EXPECT_GE(column.Width, Grid().MeasureWidth(column.Caption));
+  for (const char* text : ResultDeskTexts)
+    EXPECT_GE(Grid().Column(dcResult).Width, Grid().MeasureWidth(text));
 
   // The menu top to bottom, with the short cut each item shows.
   QStringList items;
@@ -264,7 +270,7 @@ TEST_F(DeskWindow, AWholeRoundTypedWithoutTheMouse) {
   for (std::int32_t b = 0; b < 7; ++b) EXPECT_EQ(Desk(b).Result, expected[b]) << b;
   EXPECT_EQ(ActiveTour->MissingResultCount(), 0);
 
-  // The next round, paired by the main window's rule, typed the same way.
+  // The next round, paired by the main window's rule, typed the same way on the number pad.
   ASSERT_EQ(CreatePairing(*ActiveTour, {[this] { Main->MarkModified(); }, [this] { Main->Refresh(); }, {}}),
             cpPaired);
   ASSERT_EQ(ActiveTour->CurrentRound, 4);
@@ -276,7 +282,12 @@ TEST_F(DeskWindow, AWholeRoundTypedWithoutTheMouse) {
   const TResult cycleResult[] = {rsWin, rsDraw, rsLoss};
   for (std::int32_t b = 0; b < desks; ++b) {
     EXPECT_EQ(Grid().FocusedRow(), 2 * b);
-    Key(DeskRowPlayer(*ActiveTour, 2 * b + 1) < 0 ? 'F' : cycle[b % 3]);
+    if (DeskRowPlayer(*ActiveTour, 2 * b + 1) < 0) {
+      Key('F');
+    } else { // on the number pad, as most results are typed
+      QTest::keyClick(&Grid(), cycle[b % 3], Qt::KeypadModifier);
+      QApplication::processEvents();
+    }
   }
   for (std::int32_t b = 0; b < desks; ++b) {
     if (DeskRowPlayer(*ActiveTour, 2 * b + 1) >= 0) {
@@ -298,4 +309,19 @@ TEST_F(DeskWindow, PlacementAndColumnWidthsAreKept) {
   Main = std::make_unique<TfMain>();
   Main->show();
   EXPECT_EQ(Main->fDesk->DViewDesk->Column(dcPlayerName).Width, 311);
+}
+
+TEST_F(DeskWindow, Pictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  TfDesk& desks = OpenSample(3);
+  desks.resize(1100, 380);
+  Inputs.Type("Clock replaced");
+  SelectRow(2);
+  Key('C');
+  SelectRow(4);
+  shots::Save(desks, "desks-round");
+  shots::Save(desks, "desks-menu", [&]() -> QWidget* {
+    PopupGridMenuAtFocus(&Grid(), desks.PopupMenuDesks);
+    return desks.PopupMenuDesks;
+  });
 }

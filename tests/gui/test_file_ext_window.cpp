@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "gui/shots.h"
 #include "gui/uDView.h"
+#include "gui/uGridMenu.h"
 #include "gui/ufFileExt.h"
 #include "shell/ShellFixture.h"
 #include "shell/uCommon.h"
@@ -92,7 +95,19 @@ TEST_F(FileExtWindow, RegistersAndUnregistersThroughItsMenu) {
   Choose(window, 0, "UnregisterAll1");
   EXPECT_EQ(window.windowTitle(), "File Extensions 0 / 4");
   EXPECT_FALSE(Exists(Data() + "applications/zendrik-open-tin.desktop"));
+
+  // The same commands as buttons; the row ones follow the focused row.
+  auto button = [&window](const char* name) { return window.findChild<QPushButton*>(name); };
+  grid.Select(0, grid.PositionOf(3), ssNone);
+  ASSERT_TRUE(button("ButtonRegister")->isEnabled());
+  QTest::mouseClick(button("ButtonRegister"), Qt::LeftButton);
+  EXPECT_EQ(window.windowTitle(), "File Extensions 1 / 4");
+  EXPECT_TRUE(FileTypes()[3].Registered);
+  QTest::mouseClick(button("ButtonUnregisterAll"), Qt::LeftButton);
+  EXPECT_EQ(window.windowTitle(), "File Extensions 0 / 4");
   EXPECT_TRUE(Presenter.Shown.empty());
+  QTest::mouseClick(button("ButtonClose"), Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(FileExtWindow, ShownModallyAndClosedWithEsc) {
@@ -109,4 +124,20 @@ TEST_F(FileExtWindow, ShownModallyAndClosedWithEsc) {
   EXPECT_TRUE(seen);
   // Its placement is kept for the next time.
   EXPECT_GE(MainIni()->SectionIndex("fFileExt"), 0);
+}
+
+TEST_F(FileExtWindow, Pictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  TfFileExt window;
+  FileTypeAction(faRegister, FileTypes()[0]);
+  FileTypeAction(faRegister, FileTypes()[3]);
+  window.Renew(true);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TDView& grid = *window.DViewFileExtensions;
+  grid.Select(0, grid.PositionOf(1), ssNone);
+  shots::Save(window, "desks-fileext", [&]() -> QWidget* {
+    PopupGridMenuAtFocus(&grid, window.PopupMenuFE);
+    return window.PopupMenuFE;
+  });
 }
