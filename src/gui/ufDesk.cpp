@@ -74,6 +74,8 @@ TfDesk::TfDesk(TfMain& main) : TViewWindow(main, "fDesk", main.DeskResults1) {
   Comment1 = findChild<QAction*>("Comment1");
   TranslateMenu(PopupMenuDesks);
   BindGridMenu(DViewDesk, PopupMenuDesks);
+  // Enter (or a double click) on a row offers the same menu, for keyboards without a menu key.
+  DViewDesk->OnDblClick = [this](TDViewState&) { PopupGridMenuAtFocus(DViewDesk, PopupMenuDesks); };
   connect(PopupMenuDesks, &QMenu::aboutToShow, this, &TfDesk::PopupMenuDesksPopup);
 
   auto* layout = new QVBoxLayout(this);

@@ -26,6 +26,7 @@ TfFileExt::TfFileExt(QWidget* parent) : QDialog(parent) {
   DViewFileExtensions->setObjectName("DViewFileExtensions");
   DViewFileExtensions->Name = "DViewFileExtensions";
   DViewFileExtensions->OwnerName = "fFileExt";
+  DViewFileExtensions->setAccessibleName(QString::fromStdString(Translate("File Extensions")));
   for (int column = 0; column < FileTypeColumnCount; ++column) {
     const std::string caption = Translate(FileTypeColumnCaptions[static_cast<std::size_t>(column)]);
     // The extension column fits its widest name and its heading.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -106,6 +108,13 @@ TEST_F(DeskWindow, ColumnsMenuAndCaption) {
   for (const char* text : ResultDeskTexts)
     EXPECT_GE(Grid().Column(dcResult).Width, Grid().MeasureWidth(text));
 
+  // Screen readers get the grid by its name and every cell's text.
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&Grid());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->text(QAccessible::Name), "Desks");
+  ASSERT_NE(table->tableInterface(), nullptr);
+  EXPECT_EQ(table->tableInterface()->cellAt(0, dcResult)->text(QAccessible::Name), "1 - 0");
+
   // The menu top to bottom, with the short cut each item shows.
   QStringList items;
   for (QAction* action : desks.PopupMenuDesks->actions())
@@ -136,6 +145,12 @@ TEST_F(DeskWindow, ColumnsMenuAndCaption) {
   EXPECT_TRUE(Item("SetResult0")->isChecked());
   EXPECT_FALSE(Item("SetResult1")->isChecked());
   desks.PopupMenuDesks->close();
+  // Enter offers it too; Esc closes it and changes nothing.
+  QTest::keyClick(&Grid(), Qt::Key_Return);
+  ASSERT_TRUE(desks.PopupMenuDesks->isVisible());
+  QTest::keyClick(desks.PopupMenuDesks, Qt::Key_Escape);
+  EXPECT_FALSE(desks.PopupMenuDesks->isVisible());
+  EXPECT_FALSE(Modified());
 }
 
 TEST_F(DeskWindow, ResultsOnEitherRowAndAbortedGames) {
