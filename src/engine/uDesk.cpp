@@ -124,8 +124,8 @@ bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
   return stored;
 }
 
-bool DeskMenuEnabled(const TTour* tour) {
-  return tour && tour->CurrentRound >= 0;
+bool DeskMenuEnabled(const TTour* tour, bool pairingRunning) {
+  return tour && tour->CurrentRound >= 0 && !pairingRunning;
 }
 
 int DeskMenuCheckedResult(const TTour* tour, std::int32_t currentRow) {

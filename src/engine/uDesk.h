@@ -28,7 +28,8 @@ bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
 // The caption of the comment question for a desk: "Desk 3 Comment", translated.
 std::string CommentCaption(std::int32_t desk);
 // Menu state: items enabled, and the code to check for the current row (-1: none).
-bool DeskMenuEnabled(const TTour* tour);
+// While a pairing search runs the tournament must not change under it: no item is enabled.
+bool DeskMenuEnabled(const TTour* tour, bool pairingRunning = false);
 int DeskMenuCheckedResult(const TTour* tour, std::int32_t currentRow);
 
 // ---- The grid ----

@@ -16,6 +16,7 @@
 #include "platform/uInputDialogs.h"
 #include "storage/uDIniFile.h"
 #include "text/uDictionary.h"
+#include "tournament/uMainCommands.h"
 
 namespace {
 QString Q(const std::string& text) {
@@ -105,7 +106,7 @@ void TfDesk::DoRefresh() {
 
 void TfDesk::UpdateEnabled() {
   // The keys follow the items: in the presentation they do nothing.
-  const bool enabled = DeskMenuEnabled(ActiveTour);
+  const bool enabled = DeskMenuEnabled(ActiveTour, PairingRunning);
   for (QAction* action : Items) action->setEnabled(enabled);
 }
 
@@ -121,7 +122,7 @@ std::vector<std::int32_t> TfDesk::CommandRows() const {
 }
 
 void TfDesk::ItemClick(int tag) {
-  if (!DeskMenuEnabled(ActiveTour)) return;
+  if (!DeskMenuEnabled(ActiveTour, PairingRunning)) return;
   if (tag == SwapPlayersTag) {
     SwapPlayers1Click();
   } else if (tag == CommentTag) {

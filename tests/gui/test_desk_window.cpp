@@ -183,6 +183,13 @@ TEST_F(DeskWindow, ResultsOnEitherRowAndAbortedGames) {
   EXPECT_EQ(ActiveTour->Players[3].Score, before3 + 5);
   EXPECT_EQ(Cell(dcScore, 7), NumberToText(before3 + 5, 1, ofDisplay)); // the grid shows the new standings
   EXPECT_EQ(Cell(dcResult, 6), "0k - 0k");
+
+  // While a pairing search runs the keys change nothing.
+  PairingRunning = true;
+  SelectRow(0);
+  Key('0');
+  PairingRunning = false;
+  EXPECT_EQ(Cell(dcResult, 0), "1 - 0");
 }
 
 TEST_F(DeskWindow, ExpectedResultFromTheRatings) {
