@@ -14,6 +14,7 @@
 #include "gui/uQtPorts.h"
 #include "gui/uQtTimers.h"
 #include "gui/uShell.h"
+#include "gui/ufFileExt.h"
 #include "platform/uProjectInfo.h"
 #include "shell/uCommon.h"
 #include "storage/uFiles.h"
@@ -56,7 +57,11 @@ int main(int argc, char* argv[]) {
   for (const QString& argument : QApplication::arguments()) arguments.push_back(argument.toStdString());
   int code = 1;
   {
-    TQtShell shell([] { return std::make_unique<TfMain>(MainIni()); });
+    TQtShell shell([] {
+      auto main = std::make_unique<TfMain>(MainIni());
+      main->OnFileExtensions = &ShowFileTypes;
+      return main;
+    });
     code = RunProgram(shell, CommandLineFromArguments(arguments, StartDir()));
   }
   SetEventPump(nullptr);

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "engine/uEloFunctions.h"
-#include "engine/uTexts.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 
 namespace {
+
+// Alignment codes of the grid.
+constexpr std::uint8_t Left = 0, Right = 1, Centre = 2;
 
 TDesk* DeskOfRow(TTour& tour, std::int32_t row) {
   if (tour.CurrentRound < 0 || tour.CurrentRound >= tour.RoundCount || row < 0) return nullptr;
@@ -20,6 +22,10 @@ TDesk* DeskOfRow(TTour& tour, std::int32_t row) {
   std::int32_t b = row / 2;
   if (b >= round.DeskCount || static_cast<std::size_t>(b) >= round.Desks.size()) return nullptr;
   return &round.Desks[static_cast<std::size_t>(b)];
+}
+
+const TDesk* DeskOfRow(const TTour& tour, std::int32_t row) {
+  return DeskOfRow(const_cast<TTour&>(tour), row);
 }
 
 TRoundEntry* EntryOf(TTour& tour, std::int32_t player) {
@@ -118,12 +124,142 @@ bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
   return stored;
 }
 
-bool DeskMenuEnabled(const TTour* tour) {
-  return tour && tour->CurrentRound >= 0;
+bool DeskMenuEnabled(const TTour* tour, bool pairingRunning) {
+  return tour && tour->CurrentRound >= 0 && !pairingRunning;
 }
 
 int DeskMenuCheckedResult(const TTour* tour, std::int32_t currentRow) {
   if (!DeskMenuEnabled(tour)) return -1;
-  const TDesk* desk = DeskOfRow(const_cast<TTour&>(*tour), currentRow);
+  const TDesk* desk = DeskOfRow(*tour, currentRow);
   return desk ? desk->Result : -1;
+}
+
+const std::array<TDeskColumnInfo, DeskColumnCount> DeskColumns = {{
+    {ciDesk, Left, 1},
+    {ciRank, Left, 1},
+    {ciLot, Left, 1},
+    {ciPlayerName, Left, 8},
+    {ciBornDate, Right, 1},
+    {ciRating, Right, 1},
+    {ciOpponentRating, Right, 1},
+    {ciPerformance, Right, 1},
+    {ciScore, Right, 1},
+    {ciBuchholz, Right, 1},
+    {ciMedianBuchholz, Right, 1},
+    {ciSB, Right, 1},
+    {ciResult, Centre, 1},
+    {ciComment, Centre, 1},
+}};
+
+std::string DeskColumnSample(int column) {
+  switch (column) {
+  case dcPlayerName:
+    return "W";
+  case dcBornDate:
+    return "2000-01-01";
+  case dcRating:
+  case dcOpponentRating:
+  case dcPerformance:
+    return RatingText(2000, ofDisplay);
+  case dcScore:
+  case dcBuchholz:
+  case dcMedianBuchholz:
+    return NumberToText(888, 1, ofDisplay);
+  case dcSB:
+    return NumberToText(8888, 2, ofDisplay);
+  case dcResult:
+    return "1/2 - 1/2"; // the widest result, so none is cut short
+  case dcComment:
+    return "Any comment.";
+  default:
+    return "000";
+  }
+}
+
+std::int32_t DeskRowCount(const TTour* tour) {
+  if (!tour || tour->CurrentRound < 0 || tour->CurrentRound >= tour->RoundCount ||
+      static_cast<std::size_t>(tour->CurrentRound) >= tour->Rounds.size())
+    return 0;
+  return 2 * std::max(tour->Rounds[static_cast<std::size_t>(tour->CurrentRound)].DeskCount, 0);
+}
+
+std::int32_t DeskRowPlayer(const TTour& tour, std::int32_t row) {
+  const TDesk* desk = DeskOfRow(tour, row);
+  if (!desk) return -1;
+  const std::int32_t seat = row % 2 == 0 ? desk->White : desk->Black;
+  if (seat < 0 || seat >= tour.PlayerCount || static_cast<std::size_t>(seat) >= tour.Players.size())
+    return -1;
+  return seat;
+}
+
+std::string DeskCellText(const TTour& tour, int column, std::int32_t row) {
+  const std::int32_t seat = DeskRowPlayer(tour, row);
+  if (seat < 0) return {};
+  const TDesk& desk = *DeskOfRow(tour, row);
+  const TPlayer& player = tour.Players[static_cast<std::size_t>(seat)];
+  const bool white = row % 2 == 0;
+  switch (column) {
+  case dcDesk:
+    return white ? NumberToText(row / 2 + 1, 0, ofDisplay) : std::string();
+  case dcRank:
+    return NumberToText(player.Rank + 1, 0, ofDisplay);
+  case dcLot:
+    return NumberToText(player.Lot, 0, ofDisplay);
+  case dcPlayerName:
+    return player.Name;
+  case dcBornDate:
+    return DateTimeText(player.BornDate, 0, ofDisplay);
+  case dcRating:
+    return RatingText(player.Rating, ofDisplay);
+  case dcOpponentRating:
+    return RatingText(player.OpponentRating, ofDisplay);
+  case dcPerformance:
+    return RatingText(player.Performance, ofDisplay);
+  case dcScore:
+    return NumberToText(player.Score, 1, ofDisplay);
+  case dcBuchholz:
+    return NumberToText(player.Buchholz, 1, ofDisplay);
+  case dcMedianBuchholz:
+    return NumberToText(player.MedianBuchholz, 1, ofDisplay);
+  case dcSB:
+    return NumberToText(player.SonnebornBerger, 2, ofDisplay);
+  case dcResult:
+    return white && desk.Result < ResultCount ? ResultDeskTexts[desk.Result] : "";
+  case dcComment:
+    return white ? desk.Comment : std::string();
+  default:
+    return {};
+  }
+}
+
+// The keys follow what an arbiter writes on a score sheet: 1 or + a win for white, = or 5 (for
+// the half) a draw, 0 or - a win for black; the rarer results take the initial of their meaning
+// (White or Black wins by forfeit, Aborted, Free round), "?" the unknown result.
+const std::array<TDeskMenuItem, DeskMenuItemCount> DeskMenuItems = {{
+    {"SetResult0", "  -  ", rsNone, {"Del", "Backspace"}},
+    {"SetResult1", "1 - 0", rsWin, {"1", "+"}},
+    {"SetResult2", "1/2 - 1/2", rsDraw, {"=", "5"}},
+    {"SetResult3", "0 - 1", rsLoss, {"0", "-"}},
+    {"SetResult4", "1k - 0k", rsWinForfeit, {"W", nullptr}},
+    {"SetResult5", "0k - 1k", rsLossForfeit, {"B", nullptr}},
+    {"SetResult6", "0k - 0k", rsAborted, {"A", nullptr}},
+    {"SetResult7", "? - ?", rsUnknown, {"?", nullptr}},
+    {"SetResult8", "Free", rsFree, {"F", nullptr}},
+    {"RatingExpected1", "Expected Result", ExpectedResultTag, {"E", nullptr}},
+    {"SwapPlayers1", "Swap Players", SwapPlayersTag, {"S", nullptr}},
+    {"Comment1", "Comment...", CommentTag, {"C", nullptr}},
+}};
+
+std::vector<std::int32_t> DeskCommandRows(const std::vector<std::int32_t>& selected, std::int32_t focused) {
+  if (!selected.empty() || focused < 0) return selected;
+  return {focused};
+}
+
+std::int32_t DeskRowAfterResult(const std::vector<std::int32_t>& rows, std::int32_t rowCount) {
+  if (rows.empty()) return -1;
+  const std::int32_t desk = rows.front() / 2;
+  for (std::int32_t row : rows)
+    if (row / 2 != desk) return -1;
+  const std::int32_t next = 2 * (desk + 1);
+  return next < rowCount ? next : -1;
 }

@@ -56,7 +56,7 @@ template <class F> void Guarded(F&& command) {
   }
 }
 
-void Place(QWidget* window, const TRect& bounds) {
+void Place(QWidget* window, const TScreenRect& bounds) {
   window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
   const QSize frame = window->frameGeometry().size() - window->geometry().size();
   window->move(bounds.Left, bounds.Top);

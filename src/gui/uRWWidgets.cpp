@@ -18,7 +18,7 @@ std::string Name(const QObject* object) {
   return object->objectName().toStdString();
 }
 
-TRect ToRect(const QRect& r) {
+TScreenRect ToRect(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
@@ -48,8 +48,8 @@ QRect DefaultArea(const QWidget* form) {
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-std::vector<TRect> WorkAreas() {
-  std::vector<TRect> areas;
+std::vector<TScreenRect> WorkAreas() {
+  std::vector<TScreenRect> areas;
   for (const QScreen* screen : QGuiApplication::screens())
     areas.push_back(ToRect(screen->availableGeometry()));
   return areas;
@@ -84,15 +84,16 @@ void RWFormPos(TDIniFile& ini, QWidget* form, bool save) {
   const std::int32_t height =
       sizeable ? ini.ReadInteger(placement.Name, "Height", placement.Height) : placement.Height;
   const QSize frameExtra = form->frameGeometry().size() - form->geometry().size();
-  const TRect centred =
+  const TScreenRect centred =
       CenterOver(ToRect(DefaultArea(form)), width + frameExtra.width(), height + frameExtra.height());
   placement.DefaultLeft = centred.Left;
   placement.DefaultTop = centred.Top;
   ini.RWFormPos(placement, false);
 
-  const TRect fitted = FitOnScreens({placement.Left, placement.Top, placement.Width + frameExtra.width(),
-                                     placement.Height + frameExtra.height()},
-                                    WorkAreas());
+  const TScreenRect fitted =
+      FitOnScreens({placement.Left, placement.Top, placement.Width + frameExtra.width(),
+                    placement.Height + frameExtra.height()},
+                   WorkAreas());
   form->move(fitted.Left, fitted.Top);
   if (sizeable) {
     form->resize(fitted.Width - frameExtra.width(), fitted.Height - frameExtra.height());

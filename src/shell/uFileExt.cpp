@@ -291,3 +291,55 @@ std::string FileTypesCaption() {
   return Translate("File Extensions") + " " + NumberToText(registered, 0, ofDisplay) + " / " +
          NumberToText(static_cast<std::int64_t>(List().size()), 0, ofDisplay);
 }
+
+const std::array<const char*, FileTypeColumnCount> FileTypeColumnCaptions = {
+    "Extension", "Description", "Icon", "Action Name", "Action Filename"};
+
+std::string FileTypeCell(std::int32_t row, int column) {
+  if (row < 0 || static_cast<std::size_t>(row) >= List().size()) return {};
+  const TFileType& entry = List()[static_cast<std::size_t>(row)];
+  switch (column) {
+  case 0:
+    return entry.Extension;
+  case 1:
+    return entry.Description;
+  case 2:
+    return entry.Icon;
+  case 3:
+    return entry.ActionNames.empty() ? std::string() : entry.ActionNames[0];
+  case 4:
+    return entry.ActionCommands.empty() ? std::string() : entry.ActionCommands[0];
+  default:
+    return {};
+  }
+}
+
+const std::array<TFileTypeMenuItem, 4> FileTypeMenuItems = {{
+    {"Register1", "Register", fcRegister},
+    {"Unregister1", "Unregister", fcUnregister},
+    {"RegisterAll1", "Register All", fcRegisterAll},
+    {"UnregisterAll1", "Unregister All", fcUnregisterAll},
+}};
+
+TFileTypeItemState FileTypeItemState(TFileTypeCommand command, std::int32_t focusedRow) {
+  if (command == fcRegisterAll || command == fcUnregisterAll) return {};
+  const bool focused = focusedRow >= 0 && static_cast<std::size_t>(focusedRow) < List().size();
+  const bool registered = focused && List()[static_cast<std::size_t>(focusedRow)].Registered;
+  return {focused, focused && registered == (command == fcRegister)};
+}
+
+void FileTypeCommand(TFileTypeCommand command, const std::vector<std::int32_t>& selected,
+                     std::int32_t focusedRow) {
+  std::vector<std::int32_t> rows;
+  if (command == fcRegisterAll || command == fcUnregisterAll) {
+    for (std::size_t i = 0; i < List().size(); ++i) rows.push_back(static_cast<std::int32_t>(i));
+  } else {
+    rows = selected.empty() && focusedRow >= 0 ? std::vector<std::int32_t>{focusedRow} : selected;
+  }
+  const TFileTypeAction action =
+      command == fcRegister || command == fcRegisterAll ? faRegister : faUnregister;
+  for (std::int32_t row : rows)
+    if (row >= 0 && static_cast<std::size_t>(row) < List().size())
+      FileTypeAction(action, List()[static_cast<std::size_t>(row)]);
+  TestFileTypes();
+}

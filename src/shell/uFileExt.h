@@ -5,6 +5,7 @@
 // default application. Unregistering removes only these pieces of the program's own; the desktop's
 // caches are brought up to date with its tools where they are installed.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,3 +48,29 @@ std::string FileTypeDesktopFile(std::string_view extension); // .../applications
 std::string FileTypeIconFile(std::string_view extension);    // .../icons/hicolor/scalable/mimetypes/...
 // The MIME package text of one type.
 std::string FileTypeMimeText(const TFileType& entry);
+
+// ---- The "File Extensions" window ----
+
+inline constexpr int FileTypeColumnCount = 5;
+// "Extension", "Description", "Icon", "Action Name", "Action Filename" (untranslated).
+extern const std::array<const char*, FileTypeColumnCount> FileTypeColumnCaptions;
+// The text of a cell of entry row; the action columns show the first action.
+std::string FileTypeCell(std::int32_t row, int column);
+
+enum TFileTypeCommand : std::uint8_t { fcRegister, fcUnregister, fcRegisterAll, fcUnregisterAll };
+struct TFileTypeMenuItem {
+  const char* Name;
+  const char* Caption;
+  TFileTypeCommand Tag;
+};
+extern const std::array<TFileTypeMenuItem, 4> FileTypeMenuItems;
+struct TFileTypeItemState {
+  bool Enabled = true;
+  bool Checked = false;
+};
+// The items' state when the menu opens over the focused row (-1: none).
+TFileTypeItemState FileTypeItemState(TFileTypeCommand command, std::int32_t focusedRow);
+// Registers or unregisters the rows (the focused row when none is selected) or every entry, then
+// tests every entry again.
+void FileTypeCommand(TFileTypeCommand command, const std::vector<std::int32_t>& selected,
+                     std::int32_t focusedRow);

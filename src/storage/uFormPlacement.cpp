@@ -5,14 +5,14 @@
 
 namespace {
 
-std::int64_t Overlap(const TRect& a, const TRect& b) {
+std::int64_t Overlap(const TScreenRect& a, const TScreenRect& b) {
   const std::int64_t w = std::min(a.Right(), b.Right()) - std::max<std::int64_t>(a.Left, b.Left);
   const std::int64_t h = std::min(a.Bottom(), b.Bottom()) - std::max<std::int64_t>(a.Top, b.Top);
   return w > 0 && h > 0 ? w * h : 0;
 }
 
 // Squared distance from the window's centre to the nearest point of an area.
-std::int64_t Distance(const TRect& window, const TRect& area) {
+std::int64_t Distance(const TScreenRect& window, const TScreenRect& area) {
   const std::int64_t cx = window.Left + std::int64_t{window.Width} / 2;
   const std::int64_t cy = window.Top + std::int64_t{window.Height} / 2;
   const std::int64_t dx = cx < area.Left ? area.Left - cx : cx > area.Right() ? cx - area.Right() : 0;
@@ -22,10 +22,10 @@ std::int64_t Distance(const TRect& window, const TRect& area) {
 
 // Whether the areas together cover the window: every cell of the grid that the edges of the window
 // and of the areas cut it into must lie in some area.
-bool Covered(const TRect& window, const std::vector<TRect>& areas) {
+bool Covered(const TScreenRect& window, const std::vector<TScreenRect>& areas) {
   if (window.Width <= 0 || window.Height <= 0) return false;
   std::vector<std::int64_t> xs{window.Left, window.Right()}, ys{window.Top, window.Bottom()};
-  for (const TRect& a : areas) {
+  for (const TScreenRect& a : areas) {
     for (std::int64_t x : {std::int64_t{a.Left}, a.Right()})
       if (x > window.Left && x < window.Right()) xs.push_back(x);
     for (std::int64_t y : {std::int64_t{a.Top}, a.Bottom()})
@@ -36,7 +36,7 @@ bool Covered(const TRect& window, const std::vector<TRect>& areas) {
   for (std::size_t i = 0; i + 1 < xs.size(); ++i)
     for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
       if (xs[i] == xs[i + 1] || ys[j] == ys[j + 1]) continue;
-      const bool inside = std::any_of(areas.begin(), areas.end(), [&](const TRect& a) {
+      const bool inside = std::any_of(areas.begin(), areas.end(), [&](const TScreenRect& a) {
         return xs[i] >= a.Left && xs[i + 1] <= a.Right() && ys[j] >= a.Top && ys[j + 1] <= a.Bottom();
       });
       if (!inside) return false;
@@ -46,16 +46,16 @@ bool Covered(const TRect& window, const std::vector<TRect>& areas) {
 
 } // namespace
 
-TRect CenterOver(const TRect& area, std::int32_t width, std::int32_t height) {
+TScreenRect CenterOver(const TScreenRect& area, std::int32_t width, std::int32_t height) {
   return {static_cast<std::int32_t>(area.Left + (std::int64_t{area.Width} - width) / 2),
           static_cast<std::int32_t>(area.Top + (std::int64_t{area.Height} - height) / 2), width, height};
 }
 
-TRect FitOnScreens(const TRect& window, const std::vector<TRect>& workAreas) {
+TScreenRect FitOnScreens(const TScreenRect& window, const std::vector<TScreenRect>& workAreas) {
   if (workAreas.empty() || Covered(window, workAreas)) return window;
-  const TRect* best = &workAreas.front();
+  const TScreenRect* best = &workAreas.front();
   std::int64_t bestOverlap = -1, bestDistance = std::numeric_limits<std::int64_t>::max();
-  for (const TRect& area : workAreas) {
+  for (const TScreenRect& area : workAreas) {
     const std::int64_t overlap = Overlap(window, area);
     const std::int64_t distance = overlap > 0 ? 0 : Distance(window, area);
     if (overlap > bestOverlap || (overlap == bestOverlap && distance < bestDistance)) {
@@ -64,7 +64,7 @@ TRect FitOnScreens(const TRect& window, const std::vector<TRect>& workAreas) {
       bestDistance = distance;
     }
   }
-  TRect fitted = window;
+  TScreenRect fitted = window;
   fitted.Width = std::clamp(window.Width, 1, std::max(best->Width, 1));
   fitted.Height = std::clamp(window.Height, 1, std::max(best->Height, 1));
   fitted.Left = static_cast<std::int32_t>(

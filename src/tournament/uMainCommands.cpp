@@ -232,7 +232,8 @@ bool SelectRound(TTour& tour, std::int32_t tag, const TMainCommandHost& host) {
   return true;
 }
 
-TArrangedWindows ArrangeWindows(const TRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight) {
+TArrangedWindows ArrangeWindows(const TScreenRect& workArea, std::int32_t deskWidth,
+                                std::int32_t deskHeight) {
   const std::int32_t width = std::max(workArea.Width, 0), height = std::max(workArea.Height, 0);
   deskWidth = std::clamp(deskWidth, 0, width - width / 4);
   deskHeight = std::clamp(deskHeight, 0, height - height / 4);

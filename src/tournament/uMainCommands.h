@@ -110,9 +110,9 @@ void RefreshStandings(TTour& tour);
 // with its size, the table window across the rest below them. A desks window too large to leave
 // the other two a quarter of the area each way is made smaller to fit.
 struct TArrangedWindows {
-  TRect Main, Desk, Table;
+  TScreenRect Main, Desk, Table;
 };
-TArrangedWindows ArrangeWindows(const TRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight);
+TArrangedWindows ArrangeWindows(const TScreenRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight);
 
 // The first starts of the program (the run count of the usage statistics below 2) open the sample.
 inline bool OpensSampleAtStart(std::int32_t runCount) {

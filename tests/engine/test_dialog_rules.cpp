@@ -95,6 +95,7 @@ TEST_F(DialogRules, CommentsAndMenuState) {
   }
   EXPECT_EQ(CommentCaption(2), "Desk 3 Comment");
   EXPECT_TRUE(DeskMenuEnabled(&t));
+  EXPECT_FALSE(DeskMenuEnabled(&t, true)); // a pairing search runs
   t.CurrentRound = -1;
   EXPECT_FALSE(DeskMenuEnabled(&t));
   EXPECT_FALSE(DeskMenuEnabled(nullptr));

@@ -24,6 +24,8 @@
 #include "gui/uMain.h"
 #include "gui/uShell.h"
 #include "gui/uTranslateForm.h"
+#include "gui/ufDesk.h"
+#include "gui/ufFileExt.h"
 #include "gui/ufShellWindows.h"
 #include "gui/ufTournamentOptions.h"
 #include "platform/uMessagePresenter.h"
@@ -298,9 +300,12 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   TfAbout about;
   TfSounds sounds;
   TfTournamentOptions tournamentOptions;
+  // A window of the main window's own goes with it: made on the heap, freed by the main window.
+  auto* desks = new TfDesk(*static_cast<TfMain*>(shell.MainWindow()));
+  TfFileExt fileExtensions;
   QStringList texts;
   for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds,
-                                                         &tournamentOptions})
+                                                         &tournamentOptions, desks, &fileExtensions})
     texts << FormTexts(window);
   EXPECT_GT(texts.size(), 30);
   for (const char* name : {"Czech", "German"}) {

@@ -3,17 +3,18 @@
 #include "storage/uFormPlacement.h"
 
 TEST(FormPlacement, CentredWithHalvesTowardsZero) {
-  EXPECT_EQ(CenterOver({100, 50, 801, 601}, 400, 300), (TRect{300, 200, 400, 300}));
-  EXPECT_EQ(CenterOver({0, 0, 300, 200}, 401, 301), (TRect{-50, -50, 401, 301})); // larger than the area
+  EXPECT_EQ(CenterOver({100, 50, 801, 601}, 400, 300), (TScreenRect{300, 200, 400, 300}));
+  EXPECT_EQ(CenterOver({0, 0, 300, 200}, 401, 301),
+            (TScreenRect{-50, -50, 401, 301})); // larger than the area
 }
 
 TEST(FormPlacement, WindowsStayReachableOnTheScreensThatExist) {
-  const TRect left{0, 0, 1920, 1050}, right{1920, 0, 1280, 994};
+  const TScreenRect left{0, 0, 1920, 1050}, right{1920, 0, 1280, 994};
   struct Case {
     const char* What;
-    TRect Window;
-    std::vector<TRect> Screens;
-    TRect Expected;
+    TScreenRect Window;
+    std::vector<TScreenRect> Screens;
+    TScreenRect Expected;
   };
   const Case cases[] = {
       {"inside: unchanged", {100, 100, 800, 600}, {left}, {100, 100, 800, 600}},

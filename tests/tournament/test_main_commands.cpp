@@ -234,9 +234,9 @@ TEST_F(MainCommandsTest, WhileAPairingRunsOnlyItsCancelIsOffered) {
 
 TEST_F(MainCommandsTest, ArrangedWindowsFillTheWorkArea) {
   struct Case {
-    TRect Area;
+    TScreenRect Area;
     std::int32_t DeskWidth, DeskHeight;
-    TRect Main, Desk, Table;
+    TScreenRect Main, Desk, Table;
   } cases[] = {
       // The desks window keeps its size top right; the table takes the rest below.
       {{0, 0, 1000, 800}, 300, 200, {0, 0, 700, 200}, {700, 0, 300, 200}, {0, 200, 1000, 600}},
