@@ -24,7 +24,9 @@
 #include "gui/uMain.h"
 #include "gui/uShell.h"
 #include "gui/uTranslateForm.h"
+#include "gui/ufPlayer.h"
 #include "gui/ufShellWindows.h"
+#include "gui/ufTable.h"
 #include "platform/uMessagePresenter.h"
 #include "platform/uProjectInfo.h"
 #include "shell/uCommon.h"
@@ -297,8 +299,17 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   TfAbout about;
   TfSounds sounds;
   QStringList texts;
-  for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds})
+  // The main window owns its view windows; this one goes with it.
+  auto* table = new TfTable(*static_cast<TfMain*>(shell.MainWindow()));
+  TfPlayer player({});
+  for (QWidget* window :
+       std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds, table, &player})
     texts << FormTexts(window);
+  // Texts the table window builds when they are shown.
+  texts << "Delete 1 player?"
+        << "Delete 2 players?"
+        << "Add Player 4"
+        << "Edit Player 2";
   EXPECT_GT(texts.size(), 30);
   for (const char* name : {"Czech", "German"}) {
     TDictionary dictionary(Dir + "work/Languages/");
