@@ -38,7 +38,7 @@ void Changed(TTour& tour, const TMainCommandHost& host) {
 
 } // namespace
 
-TTableColumnSpec TableColumnSpec(std::int32_t column) {
+TTableColumnSetup TableColumnSetup(std::int32_t column) {
   const std::string rating = RatingText(2000, ofDisplay);
   switch (column) {
   case tcRank:
@@ -301,9 +301,9 @@ bool ReorderLotsCommand(TTour& tour, std::int32_t tag, const TMainCommandHost& h
 
 TTableGrid::TTableGrid(TDViewState& grid, TTour* const& tour) : FGrid(grid), FTour(tour) {
   for (std::int32_t column = 0; column < TableFixedColumnCount; ++column) {
-    const TTableColumnSpec spec = TableColumnSpec(column);
-    FGrid.AddColumn(Caption(spec.Caption), FGrid.MeasureWidth(spec.Sample) * spec.Factor, false, true,
-                    spec.Alignment);
+    const TTableColumnSetup setup = TableColumnSetup(column);
+    FGrid.AddColumn(Caption(setup.Caption), FGrid.MeasureWidth(setup.Sample) * setup.Factor, false, true,
+                    setup.Alignment);
   }
   FGrid.OnGetData = [this](TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,
                            const TRect& rect) { GetData(sender, data, column, row, rect); };
@@ -314,7 +314,7 @@ TTableGrid::TTableGrid(TDViewState& grid, TTour* const& tour) : FGrid(grid), FTo
 
 void TTableGrid::SetCaptions(const std::function<std::string(const char*)>& translate) {
   for (std::int32_t column = 0; column < TableFixedColumnCount; ++column)
-    FGrid.SetCaption(column, translate(CaptionTexts[TableColumnSpec(column).Caption]));
+    FGrid.SetCaption(column, translate(CaptionTexts[TableColumnSetup(column).Caption]));
 }
 
 void TTableGrid::GetData(TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,

@@ -50,13 +50,13 @@ inline constexpr std::int32_t TableFixedColumnCount = 16;
 
 // How a standings column is set up: its caption, and its width as the measured width of Sample
 // times Factor.
-struct TTableColumnSpec {
+struct TTableColumnSetup {
   TCaptionIndex Caption;
   std::string Sample;
   std::int32_t Factor = 1;
   std::uint8_t Alignment = taLeftJustify;
 };
-TTableColumnSpec TableColumnSpec(std::int32_t column);
+TTableColumnSetup TableColumnSetup(std::int32_t column);
 
 // The number of cross columns of the mode (0 when the cross table is off or without a tournament).
 std::int32_t CrossColumnCount(const TTour* tour, const TTableOptions& options);
