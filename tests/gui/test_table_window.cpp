@@ -36,8 +36,6 @@
 
 namespace {
 
-using fixtures::AddRound;
-
 class TableWindow : public StorageTest {
 protected:
   void SetUp() override {
@@ -100,26 +98,6 @@ protected:
   TDView* Grid = nullptr;
 };
 
-// Five players with lots 11 to 15 and three rounds (Emil, Dora and Cyril each free once); the
-// third round is shown.
-TTour FivePlayers() {
-  TTour t;
-  t.StartTime = 45000;
-  t.TourType = ttSwiss;
-  const char* names[] = {"Anna", "Bert", "Cyril", "Dora", "Emil"};
-  for (int i = 0; i < 5; ++i) {
-    TPlayer p;
-    p.Name = names[i];
-    p.Lot = 11 + i;
-    p.Rating = 2200 - 100 * i;
-    t.AddPlayer(p);
-  }
-  AddRound(t, {{0, 1, rsWin}, {2, 3, rsDraw}});
-  AddRound(t, {{4, 0, rsLoss}, {1, 2, rsWin}});
-  AddRound(t, {{1, 0, rsDraw}, {3, 4, rsWin}});
-  return t;
-}
-
 TTour ThreeEntered() {
   TTour t;
   t.StartTime = 45000;
@@ -137,7 +115,7 @@ TTour ThreeEntered() {
 } // namespace
 
 TEST_F(TableWindow, GridMatchesTheCoreInBothCrossModes) {
-  Open(FivePlayers());
+  Open(fixtures::FivePlayersThreeRounds());
   const TTour& t = *ActiveTour;
   EXPECT_EQ(Table().windowTitle().toStdString(), "Table - Round 3");
   EXPECT_EQ(Grid->ColumnCount(), 19);
@@ -175,7 +153,7 @@ TEST_F(TableWindow, GridMatchesTheCoreInBothCrossModes) {
 }
 
 TEST_F(TableWindow, PopupFromMouseAndKeysWithItsItemsEnabledByTheRounds) {
-  Open(FivePlayers());
+  Open(fixtures::FivePlayersThreeRounds());
   QMenu* popup = Table().findChild<QMenu*>("PopupMenuTable");
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->defaultAction(), Item("Edit1"));

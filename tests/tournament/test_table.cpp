@@ -14,28 +14,13 @@
 #include "tournament/uPlayerImport.h"
 #include "tournament/uTable.h"
 
-using fixtures::AddRound;
 using ::testing::ElementsAre;
 
 namespace {
 
-// Five players (lots 11 to 15, so lot and rank never look alike) and three rounds; Anna and Bert
-// meet twice.
+// The fixture's three rounds with their standings.
 TTour FivePlayers() {
-  TTour t;
-  t.StartTime = 45000;
-  t.TourType = ttSwiss;
-  const char* names[] = {"Anna", "Bert", "Cyril", "Dora", "Emil"};
-  for (int i = 0; i < 5; ++i) {
-    TPlayer p;
-    p.Name = names[i];
-    p.Lot = 11 + i;
-    p.Rating = 2200 - 100 * i;
-    t.AddPlayer(p);
-  }
-  AddRound(t, {{0, 1, rsWin}, {2, 3, rsDraw}}); // Emil free
-  AddRound(t, {{4, 0, rsLoss}, {1, 2, rsWin}}); // Dora free
-  AddRound(t, {{1, 0, rsDraw}, {3, 4, rsWin}}); // Cyril free
+  TTour t = fixtures::FivePlayersThreeRounds();
   t.Recompute(false);
   return t;
 }
