@@ -25,6 +25,8 @@
 #include "gui/ufPlayer.h"
 #include "gui/ufTable.h"
 #include "platform/uFileDialogs.h"
+#include "shell/uCommon.h"
+#include "storage/uDIniFile.h"
 #include "storage/StorageFixture.h"
 #include "storage/uWatch.h"
 #include "text/uOutputFormat.h"
@@ -323,4 +325,30 @@ TEST_F(TableWindow, DeleteKeyReorderImportAndStatistics) {
   Item("ShowStatistics1")->trigger();
   EXPECT_EQ(Presenter.Shown.back().Level, mlInformation);
   EXPECT_EQ(Presenter.Shown.back().Text, PlayerStatisticsText(*ActiveTour));
+}
+
+TEST_F(TableWindow, ViewOptionsAndTheGridLayoutOutliveTheWindow) {
+  StartShellServices();
+  Open(fixtures::FivePlayersThreeRounds());
+  Item("CrossRound1")->trigger(); // player against player
+  Grid->SetSortColumns({{tcName, true}});
+  Table().hide();
+  EXPECT_FALSE(Main->Table1->isChecked());
+  EXPECT_FALSE(MainIni()->ReadBool("Options", "CrossRound", true));
+  EXPECT_TRUE(MainIni()->ReadBool("Options", "CrossTable", false));
+
+  // A new main window makes its table window with the stored choices.
+  Main.reset();
+  Main = std::make_unique<TfMain>();
+  Main->show();
+  ASSERT_TRUE(Main->OpenedFiles.OpenFile(Work() + "T.tin", false));
+  Table().show();
+  Main->Refresh();
+  Grid = Table().findChild<TDView*>("DViewTable");
+  EXPECT_FALSE(Item("CrossRound1")->isChecked());
+  EXPECT_EQ(Grid->ColumnCount(), 21);
+  ASSERT_EQ(Grid->SortColumns().size(), 1u);
+  EXPECT_EQ(Cell(tcName, Grid->RowAt(0)), "Emil"); // names descending
+  Main.reset();
+  StopShellServices();
 }
