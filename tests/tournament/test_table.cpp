@@ -334,5 +334,15 @@ TEST_F(TableTest, ImportingPlayers) {
   EXPECT_EQ(Calls, "mrmr");
   ASSERT_FALSE(Presenter.Shown.empty());
   EXPECT_EQ(Presenter.Shown.back().Level, mlError);
+
+  // A file of comments only, or one that is gone by the time it is read: no player, but the
+  // change is reported all the same.
+  Put(Work() + "header.tpl", "; Name\tDate\tRating\r\n");
+  for (const char* name : {"header.tpl", "gone.tpl"}) {
+    dialogs.Accept({Work() + name});
+    EXPECT_TRUE(ImportPlayersCommand(Tour, &ini, Host)) << name;
+    EXPECT_EQ(Tour.PlayerCount, 8) << name;
+  }
+  EXPECT_EQ(Calls, "mrmrmrmr");
   SetFileDialogs(nullptr);
 }
