@@ -26,8 +26,8 @@
 #include "gui/ufTable.h"
 #include "platform/uFileDialogs.h"
 #include "shell/uCommon.h"
-#include "storage/uDIniFile.h"
 #include "storage/StorageFixture.h"
+#include "storage/uDIniFile.h"
 #include "storage/uWatch.h"
 #include "text/uOutputFormat.h"
 #include "text/uSorts.h"
@@ -351,4 +351,26 @@ TEST_F(TableWindow, ViewOptionsAndTheGridLayoutOutliveTheWindow) {
   EXPECT_EQ(Cell(tcName, Grid->RowAt(0)), "Emil"); // names descending
   Main.reset();
   StopShellServices();
+}
+
+TEST_F(TableWindow, HeaderClickSortsAndDoubleClickEditsThePlayerUnderTheMouse) {
+  Open(ThreeEntered());
+  const TRect header = Grid->HeaderRect(tcName); // rank and lot before it are shown
+  const QPoint name((header.Left + header.Right) / 2, header.Height() / 2);
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, name);
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, name); // descending
+  EXPECT_EQ(Cell(tcName, Grid->RowAt(0)), "Cyril");
+  EXPECT_EQ(Cell(tcName, Grid->RowAt(2)), "Anna");
+
+  const QPoint cyril = Grid->VisualRect(tcName, 0).center();
+  QTest::mouseMove(Grid->viewport(), cyril);
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, cyril);
+  QString caption;
+  WhenModal([&](TfPlayer& dialog) {
+    caption = dialog.windowTitle() + " " + dialog.ComboBoxName->currentText();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, cyril);
+  EXPECT_EQ(caption, "Edit Player 3 Cyril");
+  EXPECT_FALSE(Modified()); // Esc stores nothing
 }
