@@ -3,6 +3,7 @@
 
 #include "engine/uPlayer.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "text/uDictionary.h"
 #include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
+#include "text/uSorts.h"
 #include "text/uStrings.h"
 
 TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target) {
@@ -32,8 +34,23 @@ TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target) {
 }
 
 std::string PlayerDialogCaption(const TTour& tour, std::int32_t target) {
-  if (target >= tour.PlayerCount) return Translate("Add Player ") + std::to_string(tour.PlayerCount + 1);
-  return Translate("Edit Player ") + std::to_string(target + 1);
+  if (target >= tour.PlayerCount)
+    return Translate("Add Player ") + NumberToText(tour.PlayerCount + 1, 0, ofDisplay);
+  return Translate("Edit Player ") + NumberToText(target + 1, 0, ofDisplay);
+}
+
+std::vector<std::string> PlayerClubs(const TTour& tour) {
+  std::vector<std::string> clubs;
+  const std::int32_t count =
+      std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+  for (std::int32_t i = 0; i < count; ++i)
+    if (const std::string& club = tour.Players[static_cast<std::size_t>(i)].Club; !club.empty())
+      clubs.push_back(club);
+  std::sort(clubs.begin(), clubs.end());
+  clubs.erase(std::unique(clubs.begin(), clubs.end()), clubs.end());
+  std::stable_sort(clubs.begin(), clubs.end(),
+                   [](const std::string& a, const std::string& b) { return CompareStringsLocale(a, b) < 0; });
+  return clubs;
 }
 
 bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& fields) {

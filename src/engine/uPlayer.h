@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/uTour.h"
 
@@ -20,6 +21,9 @@ struct TPlayerFields {
 TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target);
 // "Add Player 4" / "Edit Player 2", translated.
 std::string PlayerDialogCaption(const TTour& tour, std::int32_t target);
+
+// The clubs the club field offers: every club of the tournament once, in the user's collation.
+std::vector<std::string> PlayerClubs(const TTour& tour);
 
 // The OK button. True when the player was stored (the caller marks the document changed,
 // refreshes and closes); false when a check failed, its warning was shown and nothing was stored.

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -170,6 +171,15 @@ std::string TDView::LayoutSection() const {
 
 QRect TDView::VisualRect(int column, int position) const {
   return ToQRect(CellRect(column, position));
+}
+
+QPoint TDView::KeyboardMenuPoint() const {
+  const std::int32_t position = PositionOf(FocusedRow());
+  const QRect area = viewport()->rect().adjusted(0, RowHeight(), 0, 0);
+  if (position < 0) return area.topLeft();
+  const std::int32_t column = FocusedColumn() >= 0 ? FocusedColumn() : 0;
+  const QRect cell = VisualRect(column, position).intersected(area);
+  return cell.isEmpty() ? area.topLeft() : cell.center();
 }
 
 QFont TDView::CellFont(TFontStyles style) const {
@@ -455,6 +465,15 @@ bool TDView::event(QEvent* event) {
     }
     break;
   }
+  case QEvent::ContextMenu:
+    // Some desktops follow the menu key with a context menu request of their own, placed at the
+    // mouse; the key itself has opened the menu at the focused cell already.
+    if (contextMenuPolicy() == Qt::CustomContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+      event->accept();
+      return true;
+    }
+    break;
   case QEvent::KeyPress: {
     // Tab reaches the window's key handler before it moves the focus (list switchers use it).
     auto* key = static_cast<QKeyEvent*>(event);
@@ -585,6 +604,14 @@ void TDView::wheelEvent(QWheelEvent* event) {
 }
 
 void TDView::keyPressEvent(QKeyEvent* event) {
+  // The menu key and Shift+F10 open a window's pop-up menu at the focused cell.
+  if (contextMenuPolicy() == Qt::CustomContextMenu &&
+      ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier))) {
+    event->accept();
+    emit customContextMenuRequested(KeyboardMenuPoint());
+    return;
+  }
   const TShiftState shift = ShiftOf(event->modifiers());
   const TKeyCode key = KeyCodeOf(event->key());
   bool used = key != kcNone && KeyDown(key, shift);

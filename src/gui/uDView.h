@@ -42,6 +42,11 @@ public:
   // A cell's rectangle in viewport pixels (column and row are display positions).
   QRect VisualRect(int column, int position) const;
 
+  // Where the menu key opens a pop-up menu (viewport pixels): the focused cell, else the top left
+  // corner below the header. With Qt::CustomContextMenu the menu key and Shift+F10 emit
+  // customContextMenuRequested there.
+  QPoint KeyboardMenuPoint() const;
+
   // "<window>.<grid>" from the component names.
   std::string LayoutSection() const override;
   QSize sizeHint() const override;

@@ -1,5 +1,6 @@
 #include "tournament/uPlayerImport.h"
 
+#include "storage/uDIniFile.h"
 #include "storage/uFiles.h"
 #include "tournament/uTournamentFiles.h"
 
@@ -17,4 +18,21 @@ std::int32_t ImportPlayers(TTour& tour, const std::string& fileName) {
 std::string PlayerImportFilter() {
   return FilterItem("Any Players File", {"tpl", "txt"}) + "|" + FilterItem("Players File", {"tpl"}) + "|" +
          TextFileFilter();
+}
+
+TFileDialogSettings PlayerImportDialog() {
+  TFileDialogSettings settings;
+  settings.Title = "Import Players...";
+  settings.Filter = PlayerImportFilter();
+  settings.MustExist = true;
+  return settings;
+}
+
+std::string PlayerFileName(TDIniFile* ini) {
+  return ini != nullptr ? ini->ReadString("Options", "PlayerFileName", DefaultPlayerFileName)
+                        : std::string(DefaultPlayerFileName);
+}
+
+void SetPlayerFileName(TDIniFile* ini, const std::string& fileName) {
+  if (ini != nullptr) ini->WriteString("Options", "PlayerFileName", fileName);
 }

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/uTour.h"
+#include "platform/uFileDialogs.h"
+
+class TDIniFile;
 
 // The players read, or -1 when the file cannot be opened or read as text (nothing is imported
 // then). A rating or lot that is no number within its range raises EConvertError; the players read
@@ -15,3 +18,10 @@ std::int32_t ImportPlayers(TTour& tour, const std::string& fileName);
 std::string PlayerImportFilter();
 // The remembered import file's default: "Players/NoName.tpl" below the program's folder.
 inline constexpr const char* DefaultPlayerFileName = "Players/NoName.tpl";
+
+// The import dialog: "Import Players...", one existing file, the filter above.
+TFileDialogSettings PlayerImportDialog();
+// The remembered import file (option "PlayerFileName" of section "Options"), stored shortened.
+// Without an options file the default is read and nothing is written.
+std::string PlayerFileName(TDIniFile* ini);
+void SetPlayerFileName(TDIniFile* ini, const std::string& fileName);

@@ -6,6 +6,7 @@
 #include "platform/uMessagePresenter.h"
 #include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
+#include "text/uSorts.h"
 #include "tour_fixtures.h"
 
 namespace {
@@ -132,6 +133,15 @@ TEST_F(DialogRules, PlayerAddOffersFirstFreeLotAndStoresTrimmed) {
   EXPECT_EQ(PlayerFieldsFor(t, 1).Rating, "2100");
   EXPECT_EQ(PlayerDialogCaption(t, 1), "Edit Player 2");
   EXPECT_TRUE(presenter.Shown.empty());
+}
+
+TEST_F(DialogRules, ClubFieldOffersEveryClubOnceInTheUsersCollation) {
+  TTour t = MakeTour({1500, 1500, 1500, 1500, 1500});
+  const char* clubs[] = {"zebra", "Šachy", "", "zebra", "Aljechin"};
+  for (std::size_t i = 0; i < 5; ++i) t.Players[i].Club = clubs[i];
+  SetSortLocale("en_US");
+  EXPECT_EQ(PlayerClubs(t), (std::vector<std::string>{"Aljechin", "Šachy", "zebra"}));
+  SetSortLocale({});
 }
 
 TEST_F(DialogRules, ConfirmingUnchangedDialogsKeepsEveryDate) {

@@ -71,4 +71,24 @@ inline void AddRound(TTour& t, const std::vector<TGame>& games) {
   t.CurrentRound = r;
 }
 
+// Five players (lots 11 to 15, so a lot never looks like a rank) and three rounds, the third
+// shown: Anna and Bert meet twice, and Emil, Dora and Cyril each have one free round.
+inline TTour FivePlayersThreeRounds() {
+  TTour t;
+  t.StartTime = 45000;
+  t.TourType = ttSwiss;
+  const char* names[] = {"Anna", "Bert", "Cyril", "Dora", "Emil"};
+  for (int i = 0; i < 5; ++i) {
+    TPlayer p;
+    p.Name = names[i];
+    p.Lot = 11 + i;
+    p.Rating = 2200 - 100 * i;
+    t.AddPlayer(p);
+  }
+  AddRound(t, {{0, 1, rsWin}, {2, 3, rsDraw}});
+  AddRound(t, {{4, 0, rsLoss}, {1, 2, rsWin}});
+  AddRound(t, {{1, 0, rsDraw}, {3, 4, rsWin}});
+  return t;
+}
+
 } // namespace fixtures

@@ -26,7 +26,9 @@
 #include "gui/uTranslateForm.h"
 #include "gui/ufDesk.h"
 #include "gui/ufFileExt.h"
+#include "gui/ufPlayer.h"
 #include "gui/ufShellWindows.h"
+#include "gui/ufTable.h"
 #include "gui/ufTournamentOptions.h"
 #include "platform/uMessagePresenter.h"
 #include "platform/uProjectInfo.h"
@@ -304,9 +306,16 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   auto* desks = new TfDesk(*static_cast<TfMain*>(shell.MainWindow()));
   TfFileExt fileExtensions;
   QStringList texts;
+  auto* table = new TfTable(*static_cast<TfMain*>(shell.MainWindow()));
+  TfPlayer player({});
   for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds,
-                                                         &tournamentOptions, desks, &fileExtensions})
+                                                         &tournamentOptions, desks, &fileExtensions, table, &player})
     texts << FormTexts(window);
+  // Texts the table window builds when they are shown.
+  texts << "Delete 1 player?"
+        << "Delete 2 players?"
+        << "Add Player 4"
+        << "Edit Player 2";
   EXPECT_GT(texts.size(), 30);
   for (const char* name : {"Czech", "German"}) {
     TDictionary dictionary(Dir + "work/Languages/");

@@ -1,0 +1,148 @@
+#include "gui/ufPlayer.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "documents/uMenuModel.h"
+#include "engine/uTexts.h"
+#include "gui/uTranslateForm.h"
+#include "storage/uMsg.h"
+
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QComboBox* Field(QWidget* parent, const char* name, bool editable) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->setEditable(editable);
+  combo->setMinimumContentsLength(24);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (editable) {
+    // Typed text stays in the field; it never becomes a list item of its own.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setObjectName(QString(name) + "Edit");
+  }
+  return combo;
+}
+
+// Sets the list and the text of an editable field.
+void Fill(QComboBox* combo, const std::vector<std::string>& items, const std::string& text) {
+  combo->clear();
+  for (const std::string& item : items) combo->addItem(Q(item));
+  combo->setEditText(Q(text));
+}
+
+} // namespace
+
+TfPlayer::TfPlayer(TMainCommandHost host, QWidget* parent) : QDialog(parent), FHost(std::move(host)) {
+  setObjectName("fPlayer");
+  setWindowTitle("Player");
+
+  ComboBoxLot = Field(this, "ComboBoxLot", true);
+  ComboBoxName = Field(this, "ComboBoxName", true);
+  ComboBoxDate = Field(this, "ComboBoxDate", true);
+  ComboBoxFIDETitle = Field(this, "ComboBoxFIDETitle", false);
+  ComboBoxRating = Field(this, "ComboBoxRating", true);
+  ComboBoxClub = Field(this, "ComboBoxClub", true);
+  for (const char* title : FIDETitleNames) ComboBoxFIDETitle->addItem(title);
+  ComboBoxFIDETitle->setProperty("noTranslate", true);
+
+  // The labels are the translated captions of the caption table, each with a key of its own that
+  // moves the focus to its field.
+  const std::pair<TCaptionIndex, QComboBox*> rows[] = {
+      {ciLot, ComboBoxLot},       {ciPlayerName, ComboBoxName},
+      {ciBornDate, ComboBoxDate}, {ciFIDETitle, ComboBoxFIDETitle},
+      {ciRating, ComboBoxRating}, {ciClub, ComboBoxClub}};
+  std::vector<TMenuEntry> captions;
+  for (const auto& row : rows) {
+    TMenuEntry entry;
+    entry.Caption = MenuText(Caption(row.first));
+    captions.push_back(std::move(entry));
+  }
+  AutoHotkeys(captions, "oc"); // the buttons' keys
+  auto* form = new QFormLayout;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    auto* label = new QLabel(Q(captions[i].Caption), this);
+    label->setObjectName(QString("Label") + rows[i].second->objectName().mid(8));
+    label->setProperty("noTranslate", true);
+    label->setBuddy(rows[i].second);
+    form->addRow(label, rows[i].second);
+  }
+
+  ButtonOK = new QPushButton("&OK", this);
+  ButtonOK->setObjectName("ButtonOK");
+  ButtonOK->setDefault(true);
+  ButtonCancel = new QPushButton("&Cancel", this);
+  ButtonCancel->setObjectName("ButtonCancel");
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
+  buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+  connect(ButtonOK, &QPushButton::clicked, this, &TfPlayer::ButtonOKClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  TranslateForm(this);
+}
+
+TPlayerFields TfPlayer::Fields() const {
+  TPlayerFields fields;
+  fields.Lot = ComboBoxLot->currentText().toStdString();
+  fields.Name = ComboBoxName->currentText().toStdString();
+  fields.Date = ComboBoxDate->currentText().toStdString();
+  fields.Title = ComboBoxFIDETitle->currentIndex();
+  fields.Rating = ComboBoxRating->currentText().toStdString();
+  fields.Club = ComboBoxClub->currentText().toStdString();
+  return fields;
+}
+
+bool TfPlayer::Execute(TTour& tour, std::int32_t target) {
+  FTour = &tour;
+  FTarget = target;
+  const TPlayerFields fields = PlayerFieldsFor(tour, target);
+  setWindowTitle(Q(PlayerDialogCaption(tour, target)));
+  Fill(ComboBoxLot, {}, fields.Lot);
+  Fill(ComboBoxName, {}, fields.Name);
+  Fill(ComboBoxDate, {}, fields.Date);
+  ComboBoxFIDETitle->setCurrentIndex(fields.Title);
+  Fill(ComboBoxRating, {}, fields.Rating);
+  Fill(ComboBoxClub, PlayerClubs(tour), fields.Club);
+  const bool stored = exec() == QDialog::Accepted;
+  FTour = nullptr;
+  return stored;
+}
+
+void TfPlayer::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ComboBoxName->setFocus(Qt::OtherFocusReason);
+  ComboBoxName->lineEdit()->selectAll();
+}
+
+void TfPlayer::ButtonOKClick() {
+  if (FTour == nullptr) return;
+  try {
+    if (!PlayerButtonOK(*FTour, FTarget, Fields())) return; // warned; the dialog stays as typed
+  } catch (const std::exception& e) {
+    // A lot that is no number: its error, with the dialog still open.
+    Error(e.what());
+    return;
+  }
+  if (FHost.MarkModified) FHost.MarkModified();
+  if (FHost.Refresh) FHost.Refresh();
+  accept();
+}

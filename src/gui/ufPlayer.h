@@ -1,0 +1,47 @@
+#pragma once
+// The player dialog: lot, name, birth date, title, rating and club of one player, new or existing.
+// Its rules (what it shows, the checks and the storing of OK) are engine/uPlayer.h; a refused value
+// leaves the dialog open with everything as typed.
+
+#include <QDialog>
+
+#include <cstdint>
+
+#include "engine/uPlayer.h"
+#include "tournament/uMainCommands.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class TfPlayer : public QDialog {
+  Q_OBJECT
+public:
+  // host: what a stored player reports (the document's change, then the refresh).
+  explicit TfPlayer(TMainCommandHost host, QWidget* parent = nullptr);
+
+  // Shows the dialog modally for the target index (PlayerCount: a new player, appended on OK);
+  // true when the player was stored.
+  bool Execute(TTour& tour, std::int32_t target);
+  // The fields as typed.
+  TPlayerFields Fields() const;
+
+  QComboBox* ComboBoxLot = nullptr;
+  QComboBox* ComboBoxName = nullptr;
+  QComboBox* ComboBoxDate = nullptr;
+  QComboBox* ComboBoxFIDETitle = nullptr;
+  QComboBox* ComboBoxRating = nullptr;
+  QComboBox* ComboBoxClub = nullptr;
+  QPushButton* ButtonOK = nullptr;
+  QPushButton* ButtonCancel = nullptr;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void ButtonOKClick();
+
+  TMainCommandHost FHost;
+  TTour* FTour = nullptr;
+  std::int32_t FTarget = 0;
+};

@@ -1,0 +1,365 @@
+#include "tournament/uTable.h"
+
+#include <algorithm>
+#include <exception>
+#include <numeric>
+
+#include "engine/uEloFunctions.h"
+#include "platform/uClock.h"
+#include "storage/uFiles.h"
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
+#include "text/uSorts.h"
+#include "text/uStrings.h"
+#include "tournament/uPlayerImport.h"
+
+namespace {
+
+std::size_t Idx(std::int32_t i) {
+  return static_cast<std::size_t>(i);
+}
+
+bool IsPlayer(const TTour& tour, std::int32_t index) {
+  return index >= 0 && index < tour.PlayerCount && Idx(index) < tour.Players.size();
+}
+
+const char* ShortText(TResult result) {
+  return ResultShortTexts[result < ResultCount ? result : 0];
+}
+
+void Changed(TTour& tour, const TMainCommandHost& host) {
+  if (host.MarkModified) host.MarkModified();
+  if (host.Refresh)
+    host.Refresh();
+  else
+    RefreshStandings(tour);
+}
+
+} // namespace
+
+TTableColumnSetup TableColumnSetup(std::int32_t column) {
+  const std::string rating = RatingText(2000, ofDisplay);
+  switch (column) {
+  case tcRank:
+    return {ciRank, "000"};
+  case tcLot:
+    return {ciLot, "000"};
+  case tcName:
+    return {ciPlayerName, "W", 8};
+  case tcBornDate:
+    return {ciBornDate, "2000-01-01"};
+  case tcClub:
+    return {ciClub, "W", 5};
+  case tcTitle:
+    return {ciFIDETitle, "WGM"};
+  case tcRating:
+    return {ciRating, rating, 1, taRightJustify};
+  case tcOpponentRating:
+    return {ciOpponentRating, rating, 1, taRightJustify};
+  case tcExpectedScore:
+    return {ciExpectedScore, NumberToText(8888, 2, ofDisplay), 1, taRightJustify};
+  case tcPerformance:
+    return {ciPerformance, rating, 1, taRightJustify};
+  case tcDeltaRating:
+    return {ciDeltaRating, rating, 1, taRightJustify};
+  case tcScore:
+    return {ciScore, NumberToText(888, 1, ofDisplay), 1, taRightJustify};
+  case tcBuchholz:
+    return {ciBuchholz, NumberToText(888, 1, ofDisplay), 1, taRightJustify};
+  case tcMedianBuchholz:
+    return {ciMedianBuchholz, NumberToText(888, 1, ofDisplay), 1, taRightJustify};
+  case tcSB:
+    return {ciSB, NumberToText(8888, 2, ofDisplay), 1, taRightJustify};
+  default:
+    return {ciFirst, "+88"};
+  }
+}
+
+std::int32_t CrossColumnCount(const TTour* tour, const TTableOptions& options) {
+  if (tour == nullptr || !options.CrossTable) return 0;
+  return std::max(options.CrossRound ? tour->RoundCount : tour->PlayerCount, 0);
+}
+
+std::string PlayerCellText(const TTour& tour, std::int32_t column, std::int32_t player) {
+  if (!IsPlayer(tour, player)) return {};
+  const TPlayer& p = tour.Players[Idx(player)];
+  switch (column) {
+  case tcRank:
+    return NumberToText(p.Rank + 1, 0, ofDisplay);
+  case tcLot:
+    return NumberToText(p.Lot, 0, ofDisplay);
+  case tcName:
+    return p.Name;
+  case tcBornDate:
+    return DateTimeText(p.BornDate, 0, ofDisplay);
+  case tcClub:
+    return p.Club;
+  case tcTitle:
+    return FIDETitleNames[p.Title < FIDETitleCount ? p.Title : 0];
+  case tcRating:
+    return RatingText(p.Rating, ofDisplay);
+  case tcOpponentRating:
+    return RatingText(p.OpponentRating, ofDisplay);
+  case tcExpectedScore:
+    return NumberToText(p.ExpectedScore, 2, ofDisplay);
+  case tcPerformance:
+    return RatingText(p.Performance, ofDisplay);
+  case tcDeltaRating:
+    return NumberToText(p.DeltaRating, 0, ofDisplay);
+  case tcScore:
+    return NumberToText(p.Score, 1, ofDisplay);
+  case tcBuchholz:
+    return NumberToText(p.Buchholz, 1, ofDisplay);
+  case tcMedianBuchholz:
+    return NumberToText(p.MedianBuchholz, 1, ofDisplay);
+  case tcSB:
+    return NumberToText(p.SonnebornBerger, 2, ofDisplay);
+  case tcFirst:
+    return NumberToText(p.First, 0, ofDisplay);
+  default:
+    return {};
+  }
+}
+
+std::string CrossRoundCell(const TTour& tour, std::int32_t player, std::int32_t round, bool byRank,
+                           bool& bold) {
+  bold = false;
+  if (!IsPlayer(tour, player) || round < 0 || round >= tour.RoundCount) return {};
+  const std::vector<TRoundEntry>& entries = tour.Players[Idx(player)].Entries;
+  if (Idx(round) >= entries.size()) return {};
+  const TRoundEntry& e = entries[Idx(round)];
+  if (e.Opponent == NotPaired) return {};
+  if (e.Opponent == FreeOpponent) return "F";
+  if (e.Opponent < 0) return ShortText(e.Result);
+  std::string text;
+  if (IsPlayer(tour, e.Opponent)) {
+    const TPlayer& q = tour.Players[Idx(e.Opponent)];
+    text = std::to_string(byRank ? q.Rank + 1 : q.Lot);
+  }
+  bold = e.Colour == -1;
+  return text + ShortText(e.Result);
+}
+
+std::string CrossPlayerCell(const TTour& tour, std::int32_t player, std::int32_t opponent) {
+  if (!IsPlayer(tour, player) || !IsPlayer(tour, opponent)) return {};
+  if (player == opponent) return "x";
+  for (const TRoundEntry& e : tour.Players[Idx(player)].Entries)
+    if (e.Opponent == opponent) return ShortText(e.Result);
+  return {};
+}
+
+std::int32_t TableSortKey(const TTour& tour, std::int32_t column, std::int32_t player) {
+  if (!IsPlayer(tour, player)) return 0;
+  const TPlayer& p = tour.Players[Idx(player)];
+  switch (column) {
+  case tcRank:
+    return p.Rank;
+  case tcLot:
+    return p.Lot;
+  case tcBornDate:
+    return static_cast<std::int32_t>(RoundHalfAway(p.BornDate));
+  case tcTitle:
+    return p.Title;
+  case tcRating:
+    return p.Rating;
+  case tcOpponentRating:
+    return p.OpponentRating;
+  case tcExpectedScore:
+    return p.ExpectedScore;
+  case tcPerformance:
+    return p.Performance;
+  case tcDeltaRating:
+    return p.DeltaRating;
+  case tcScore:
+    return p.Score;
+  case tcBuchholz:
+    return p.Buchholz;
+  case tcMedianBuchholz:
+    return p.MedianBuchholz;
+  case tcSB:
+    return p.SonnebornBerger;
+  case tcFirst:
+    return p.First;
+  default:
+    return 0;
+  }
+}
+
+void SortTableOrder(const TTour& tour, std::int32_t column, std::span<std::int32_t> order) {
+  if (order.empty()) return;
+  const auto count = static_cast<std::int32_t>(order.size());
+  if (column == tcName || column == tcClub) {
+    std::vector<std::string> texts(Idx(std::max(tour.PlayerCount, 0)));
+    for (const std::int32_t player : order)
+      if (IsPlayer(tour, player)) texts[Idx(player)] = PlayerCellText(tour, column, player);
+    SortStrings(order, texts, count, false);
+    return;
+  }
+  std::vector<std::int32_t> keys(order.size());
+  std::transform(order.begin(), order.end(), keys.begin(),
+                 [&](std::int32_t player) { return TableSortKey(tour, column, player); });
+  SortSigned(true, false, order, keys, count);
+}
+
+std::string TableCaption(const TTour* tour) {
+  return Translate("Table") + ViewCaptionSuffix(tour);
+}
+
+TTableMenuState TableMenuState(const TTour* tour, std::int32_t selectedCount, const TTableOptions& options) {
+  TTableMenuState state;
+  state.CrossRound = options.CrossTable;
+  state.CrossRank = options.CrossTable && options.CrossRound;
+  if (tour == nullptr) return state;
+  const bool presentation = tour->CurrentRound == -1;
+  state.Add = presentation;
+  state.ImportPlayers = presentation;
+  state.ReorderLots = presentation;
+  state.Edit = selectedCount > 0;
+  state.Delete = tour->RoundCount == 0 && selectedCount > 0;
+  state.ShowStatistics = true;
+  return state;
+}
+
+std::string DeletePlayersQuestion(std::int32_t count) {
+  return Translate("Delete " + NumberToText(count, 0, ofDisplay) + " player" + PluralSuffix(count) + "?");
+}
+
+bool DeletePlayers(TTour& tour, std::vector<std::int32_t> players) {
+  if (tour.RoundCount != 0) return false;
+  // From the last to the first, so the positions still to come are not moved by a removal.
+  std::sort(players.begin(), players.end(), std::greater<>());
+  players.erase(std::unique(players.begin(), players.end()), players.end());
+  bool removed = false;
+  for (const std::int32_t player : players) {
+    if (!IsPlayer(tour, player)) continue;
+    tour.Players.erase(tour.Players.begin() + player);
+    --tour.PlayerCount;
+    removed = true;
+  }
+  return removed;
+}
+
+bool ReorderLots(TTour& tour, TReorderLots rule, std::mt19937& random) {
+  const std::int32_t count =
+      std::min(std::max(tour.PlayerCount, 0), static_cast<std::int32_t>(tour.Players.size()));
+  std::vector<std::int32_t> lots(Idx(count));
+  switch (rule) {
+  case rlCreation:
+    std::iota(lots.begin(), lots.end(), 1);
+    break;
+  case rlRating:
+    // The ranks of the shown standings; the command is offered on the presentation, where they
+    // order by rating, then title, then name.
+    tour.Recompute(false);
+    for (std::int32_t i = 0; i < count; ++i) lots[Idx(i)] = tour.Players[Idx(i)].Rank + 1;
+    break;
+  case rlRandom:
+    // Every lot from 1 to the count once, each arrangement equally likely.
+    std::iota(lots.begin(), lots.end(), 1);
+    std::shuffle(lots.begin(), lots.end(), random);
+    break;
+  }
+  bool changed = false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t& lot = tour.Players[Idx(i)].Lot;
+    changed = changed || lot != lots[Idx(i)];
+    lot = lots[Idx(i)];
+  }
+  return changed;
+}
+
+bool ImportPlayersCommand(TTour& tour, TDIniFile* ini, const TMainCommandHost& host) {
+  const TFileDialogStart start = FileDialogStart(PlayerFileName(ini));
+  std::vector<std::string> names;
+  bool readOnly = false;
+  if (!FileDialogs().Open(PlayerImportDialog(), start.Folder, start.Name, names, readOnly) || names.empty())
+    return false;
+  SetPlayerFileName(ini, FileDialogResult(names.front()));
+  try {
+    ImportPlayers(tour, names.front());
+  } catch (const std::exception& e) {
+    // The players before the bad line are in the tournament now: they must not go unsaved unasked.
+    Changed(tour, host);
+    Error(e.what());
+    return true;
+  }
+  Changed(tour, host);
+  return true;
+}
+
+bool ReorderLotsCommand(TTour& tour, std::int32_t tag, const TMainCommandHost& host) {
+  if (tag < rlCreation || tag > rlRandom) return false;
+  std::mt19937 random(static_cast<std::uint32_t>(Clock().TickCount() ^
+                                                 static_cast<std::uint64_t>(Clock().Now() * 86'400'000.0)));
+  if (!ReorderLots(tour, static_cast<TReorderLots>(tag), random)) return false;
+  Changed(tour, host);
+  return true;
+}
+
+// ---- The grid ----
+
+TTableGrid::TTableGrid(TDViewState& grid, TTour* const& tour) : FGrid(grid), FTour(tour) {
+  for (std::int32_t column = 0; column < TableFixedColumnCount; ++column) {
+    const TTableColumnSetup setup = TableColumnSetup(column);
+    FGrid.AddColumn(Caption(setup.Caption), FGrid.MeasureWidth(setup.Sample) * setup.Factor, false, true,
+                    setup.Alignment);
+  }
+  FGrid.OnGetData = [this](TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,
+                           const TRect& rect) { GetData(sender, data, column, row, rect); };
+  FGrid.OnColumnClick = [this](TDViewState& sender, const TColumn&) {
+    if (FTour != nullptr) SortTableOrder(*FTour, sender.CurrentSortColumn(), sender.ShownOrder());
+  };
+}
+
+void TTableGrid::SetCaptions(const std::function<std::string(const char*)>& translate) {
+  for (std::int32_t column = 0; column < TableFixedColumnCount; ++column)
+    FGrid.SetCaption(column, translate(CaptionTexts[TableColumnSetup(column).Caption]));
+}
+
+void TTableGrid::GetData(TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,
+                         const TRect& /*rect*/) {
+  if (FTour == nullptr) return;
+  if (column < TableFixedColumnCount) {
+    data = PlayerCellText(*FTour, column, row);
+    return;
+  }
+  const std::int32_t cross = column - TableFixedColumnCount;
+  if (!Options.CrossTable) return;
+  if (!Options.CrossRound) {
+    data = CrossPlayerCell(*FTour, row, cross);
+    return;
+  }
+  bool bold = false;
+  data = CrossRoundCell(*FTour, row, cross, Options.CrossRank, bold);
+  if (bold) sender.CellFontStyle = fsBold;
+}
+
+void TTableGrid::Refresh() {
+  const TTour* tour = FTour;
+  const std::int32_t cross = CrossColumnCount(tour, Options);
+  FGrid.SetRowCount(tour != nullptr ? std::max(tour->PlayerCount, 0) : 0);
+  FGrid.SetColumnCount(TableFixedColumnCount + cross);
+  const std::int32_t width =
+      Options.CrossRound ? FGrid.MeasureWidth("000=") : std::max(FGrid.RowHeight(), FGrid.MeasureWidth("="));
+  for (std::int32_t k = 0; k < cross; ++k)
+    FGrid.SetColumn(TableFixedColumnCount + k, std::to_string(k + 1), false, false, taCenter, width);
+  FGrid.DataChanged();
+}
+
+TTableMenuState TTableGrid::MenuState() const {
+  return TableMenuState(FTour, FGrid.SelectedCount(), Options);
+}
+
+bool TTableGrid::DeleteCommand(const TMainCommandHost& host) {
+  TTour* tour = FTour;
+  if (tour == nullptr || !MenuState().Delete) return false;
+  const std::vector<std::int32_t> selected = FGrid.SelectedRows();
+  if (selected.empty()) return false;
+  if (Confirmation(DeletePlayersQuestion(static_cast<std::int32_t>(selected.size())), mbYesNo) != mbYes)
+    return false;
+  if (!DeletePlayers(*tour, selected)) return false;
+  for (const std::int32_t row : selected) FGrid.SetSelected(row, false);
+  Changed(*tour, host);
+  return true;
+}
