@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +89,27 @@ TEST(Print, PdfHoldsEveryTableOnItsPagesAndAFailedWriteKeepsTheOldFile) {
   ASSERT_FALSE(presenter.Shown.empty());
   EXPECT_NE(presenter.Shown.back().Text.find("could not be written"), std::string::npos);
   std::filesystem::permissions(old.parent_path(), std::filesystem::perms::owner_all);
+}
+
+TEST(Print, PreviewShowsThePagesOfTheTables) {
+  const TTour t = PlayedSwiss(40, 5);
+  int pages = 0;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* preview = QApplication::activeModalWidget();
+    ASSERT_NE(preview, nullptr);
+    shown = preview->objectName() == "PrintPreview";
+    if (auto* view = preview->findChild<QPrintPreviewWidget*>()) pages = view->pageCount();
+    if (const char* shot = std::getenv("ZENDRIK_PREVIEW_SHOT")) {
+      preview->resize(1100, 800);
+      QApplication::processEvents();
+      preview->grab().save(shot);
+    }
+    preview->close();
+  });
+  ShowPrintPreview(nullptr, PrintHeading(t), PrintTables(t, pcAll, TTableOptions{}));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(pages, 3);
 }
 
 } // namespace
