@@ -108,14 +108,8 @@ void PrintDesks(TCliContext& context, const TTour& tour, std::int32_t round) {
   // players who were out before this round are not listed: they are no longer playing.
   for (std::int32_t i = 0; i < players; ++i) {
     if (seated[static_cast<std::size_t>(i)]) continue;
-    const TPlayer& p = tour.Players[static_cast<std::size_t>(i)];
-    if (tour.TourType == ttKnockOut) {
-      std::uint32_t losses = 0;
-      for (std::int32_t e = 0; e < round && static_cast<std::size_t>(e) < p.Entries.size(); ++e)
-        if (p.Entries[static_cast<std::size_t>(e)].Result == rsLoss) ++losses;
-      if (losses >= tour.MaxLoses) continue;
-    }
-    context.Out << '\t' << p.Name << "\t\t" << ResultDeskTexts[rsFree] << "\t\n";
+    if (tour.OutBefore(i, round)) continue;
+    context.Out << '\t' << tour.Players[static_cast<std::size_t>(i)].Name << "\t\t" << ResultDeskTexts[rsFree] << "\t\n";
   }
 }
 

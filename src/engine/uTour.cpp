@@ -193,6 +193,15 @@ std::int32_t TTour::EntryScore(const TRoundEntry& entry) const {
   return entry.Result < ResultCount ? Scores[entry.Result] : 0;
 }
 
+bool TTour::OutBefore(std::int32_t player, std::int32_t round) const {
+  if (TourType != ttKnockOut || player < 0 || static_cast<std::size_t>(player) >= Players.size()) return false;
+  const auto& entries = Players[static_cast<std::size_t>(player)].Entries;
+  std::uint32_t losses = 0;
+  for (std::int32_t e = 0; e < round && static_cast<std::size_t>(e) < entries.size(); ++e)
+    if (entries[static_cast<std::size_t>(e)].Result == rsLoss) ++losses;
+  return losses >= MaxLoses;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Standings
 

@@ -128,6 +128,9 @@ public:
 
   // Points of one round entry: a free round scores FreeRoundScore whatever its result byte says.
   std::int32_t EntryScore(const TRoundEntry& entry) const;
+  // In single elimination: whether the player had lost so many games before the round (0-based)
+  // that they no longer play in it.
+  bool OutBefore(std::int32_t player, std::int32_t round) const;
 
   void Recompute(bool allRounds);
   std::vector<std::int32_t> RankPlayers(bool fideOrder);
