@@ -39,13 +39,6 @@ namespace {
 constexpr const char* OptionsSection = "Options";
 constexpr const char* SelectRoundPrefix = "SelectRound";
 
-// The index of an item in MainMenuItems.
-int Item(std::string_view name) {
-  for (int i = 0; i < MainMenuItemCount; ++i)
-    if (MainMenuItems[i].Name == name) return i;
-  return -1;
-}
-
 // A command's failure ends it with a message; it never leaves the slot that ran it.
 template <class F> void Guarded(F&& command) {
   try {
@@ -169,11 +162,12 @@ void TfMain::CreateMenus() {
   Window1 = addMenu("Window1", "&Window");
   Help1 = addMenu("Help1", "&Help");
 
-  ExportToHTML1 = AddCommand(File1, Item("ExportToHTML1"), nullptr);
+  ExportToHTML1 = AddCommand(File1, MainMenuItemIndex("ExportToHTML1"), nullptr);
   connect(ExportToHTML1, &QAction::triggered, this, [this] {
     if (ActiveTour != nullptr && !PairingRunning) Guarded([this] { ExportToHtml(*Documents); });
   });
-  FileExtensions1 = AddCommand(File1, Item("FileExtensions1"), nullptr);
+  CreateExchangeCommands();
+  FileExtensions1 = AddCommand(File1, MainMenuItemIndex("FileExtensions1"), nullptr);
   connect(FileExtensions1, &QAction::triggered, this, [this] {
     if (OnFileExtensions && !PairingRunning) OnFileExtensions(this);
   });
@@ -185,27 +179,28 @@ void TfMain::CreateMenus() {
 
   // The search lets events through while it runs: the pairing starts from the event loop, not
   // from inside the menu's own handling of the click.
-  CreatePairing1 = AddCommand(Tournament1, Item("CreatePairing1"), nullptr);
+  CreatePairing1 = AddCommand(Tournament1, MainMenuItemIndex("CreatePairing1"), nullptr);
   connect(
       CreatePairing1, &QAction::triggered, this, [this] { Guarded([this] { CreatePairing1Click(); }); },
       Qt::QueuedConnection);
-  CancelPairing1 = AddCommand(Tournament1, Item("CancelPairing1"), &TfMain::CancelPairing1Click);
+  CancelPairing1 = AddCommand(Tournament1, MainMenuItemIndex("CancelPairing1"), &TfMain::CancelPairing1Click);
   CancelPairing1->setEnabled(false);
   Tournament1->addSeparator();
-  DeleteRounds1 = AddCommand(Tournament1, Item("DeleteRounds1"), &TfMain::DeleteRounds1Click);
+  DeleteRounds1 = AddCommand(Tournament1, MainMenuItemIndex("DeleteRounds1"), &TfMain::DeleteRounds1Click);
   Tournament1->addSeparator();
-  TournamentOptions1 = AddCommand(Tournament1, Item("TournamentOptions1"), &TfMain::TournamentOptions1Click);
+  TournamentOptions1 =
+      AddCommand(Tournament1, MainMenuItemIndex("TournamentOptions1"), &TfMain::TournamentOptions1Click);
 
   const TMainCommandHost host{[this] { MarkModified(); }, [this] { Refresh(); }, {}};
-  Previous1 = AddCommand(View1, Item("Previous1"), nullptr);
+  Previous1 = AddCommand(View1, MainMenuItemIndex("Previous1"), nullptr);
   connect(Previous1, &QAction::triggered, this, [this, host] {
     if (ActiveTour != nullptr && !PairingRunning) PreviousRound(*ActiveTour, host);
   });
-  Next1 = AddCommand(View1, Item("Next1"), nullptr);
+  Next1 = AddCommand(View1, MainMenuItemIndex("Next1"), nullptr);
   connect(Next1, &QAction::triggered, this, [this, host] {
     if (ActiveTour != nullptr && !PairingRunning) NextRound(*ActiveTour, host);
   });
-  Select1 = View1->addMenu(MainMenuItems[Item("Select1")].Caption);
+  Select1 = View1->addMenu(MainMenuItems[MainMenuItemIndex("Select1")].Caption);
   Select1->setObjectName("Select1");
   SelectRounds = new TMenuBinder(
       Select1,
@@ -233,7 +228,7 @@ void TfMain::CreateMenus() {
 
   // The view windows follow their items' check marks (the windows set them when shown or hidden).
   auto addView = [this](const char* name, auto window) {
-    QAction* item = AddCommand(View1, Item(name), nullptr);
+    QAction* item = AddCommand(View1, MainMenuItemIndex(name), nullptr);
     item->setCheckable(true);
     item->setChecked(true);
     connect(item, &QAction::triggered, this, [this, window] {
@@ -247,7 +242,7 @@ void TfMain::CreateMenus() {
   Table1 = addView("Table1", &TfMain::fTable);
   DeskResults1 = addView("DeskResults1", &TfMain::fDesk);
   View1->addSeparator();
-  ArangeWindows1 = AddCommand(View1, Item("ArangeWindows1"), &TfMain::ArangeWindows1Click);
+  ArangeWindows1 = AddCommand(View1, MainMenuItemIndex("ArangeWindows1"), &TfMain::ArangeWindows1Click);
 }
 
 void TfMain::UpdateDocumentUI() {
@@ -259,8 +254,10 @@ void TfMain::UpdateDocumentUI() {
 
 void TfMain::UpdateMenus() {
   const TMainMenuState state = MainMenuState(ActiveTour);
-  for (QAction* item : {ExportToHTML1, FileExtensions1, CreatePairing1, CancelPairing1, DeleteRounds1,
-                        TournamentOptions1, Previous1, Next1, Table1, DeskResults1, ArangeWindows1})
+  for (QAction* item :
+       {ExportToHTML1, ExportToTRF1, ImportFromTRF1, PrintPairings1, PrintStandings1, PrintCrossTable1,
+        ExportToPDF1, FileExtensions1, CreatePairing1, CancelPairing1, DeleteRounds1, TournamentOptions1,
+        Previous1, Next1, Table1, DeskResults1, ArangeWindows1})
     item->setEnabled(state.Enabled(item->objectName().toStdString()));
   FileExtensions1->setVisible(static_cast<bool>(OnFileExtensions));
   Select1->menuAction()->setEnabled(state.Select);

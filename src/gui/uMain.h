@@ -71,6 +71,12 @@ public:
   QMenu* Help1 = nullptr;
   QMenu* Select1 = nullptr; // "Select Round": one item per round, rebuilt by the menu update
   QAction* ExportToHTML1 = nullptr;
+  QAction* ExportToTRF1 = nullptr;
+  QAction* ImportFromTRF1 = nullptr;
+  QAction* PrintPairings1 = nullptr;
+  QAction* PrintStandings1 = nullptr;
+  QAction* PrintCrossTable1 = nullptr;
+  QAction* ExportToPDF1 = nullptr;
   QAction* FileExtensions1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* CreatePairing1 = nullptr;
@@ -108,6 +114,16 @@ protected:
 
 private:
   void CreateMenus();
+  // The File items that take a tournament to other programs and to paper (uMainFileCommands.cpp).
+  void CreateExchangeCommands();
+  void ExportToTRF1Click();
+  void ImportFromTRF1Click();
+  void ExportToPDF1Click();
+  void PrintPairings1Click();
+  void PrintStandings1Click();
+  void PrintCrossTable1Click();
+  // The file of the active document; "" without one.
+  std::string ActiveFileName() const;
   QAction* AddCommand(QMenu* menu, int item, void (TfMain::*click)());
   void UpdateDocumentUI();
   void PairingStateChanged();

@@ -16,6 +16,12 @@
 
 const TMainMenuItem MainMenuItems[MainMenuItemCount] = {
     {"ExportToHTML1", "Export to &HTML", "Ctrl+Alt+E"},
+    {"ExportToTRF1", "&Export to TRF...", ""},
+    {"ImportFromTRF1", "&Import from TRF...", ""},
+    {"PrintPairings1", "Print &Pairings...", "Ctrl+P"},
+    {"PrintStandings1", "Print &Standings...", ""},
+    {"PrintCrossTable1", "Print &Cross Table...", ""},
+    {"ExportToPDF1", "Export to P&DF...", ""},
     {"FileExtensions1", "&File Extensions...", ""},
     {"CreatePairing1", "Create &Pairing", ""},
     {"CancelPairing1", "&Cancel Pairing", "Esc"},
@@ -29,6 +35,12 @@ const TMainMenuItem MainMenuItems[MainMenuItemCount] = {
     {"ArangeWindows1", "&Arange Windows", ""},
 };
 
+int MainMenuItemIndex(std::string_view name) {
+  for (int i = 0; i < MainMenuItemCount; ++i)
+    if (MainMenuItems[i].Name == name) return i;
+  return -1;
+}
+
 bool PairingRunning = false;
 
 void CancelPairing() {
@@ -37,6 +49,12 @@ void CancelPairing() {
 
 bool TMainMenuState::Enabled(std::string_view name) const {
   const std::pair<std::string_view, bool> items[] = {{"ExportToHTML1", ExportToHTML},
+                                                     {"ExportToTRF1", ExportToTRF},
+                                                     {"ImportFromTRF1", ImportFromTRF},
+                                                     {"PrintPairings1", Print},
+                                                     {"PrintStandings1", Print},
+                                                     {"PrintCrossTable1", Print},
+                                                     {"ExportToPDF1", Print},
                                                      {"FileExtensions1", FileExtensions},
                                                      {"CreatePairing1", CreatePairing},
                                                      {"CancelPairing1", CancelPairing},
@@ -58,12 +76,12 @@ TMainMenuState MainMenuState(const TTour* tour) {
   if (PairingRunning) {
     // The search works on a half-seated round: everything but its cancel waits.
     s.CancelPairing = true;
-    s.FileExtensions = s.Table = s.DeskResults = s.ArangeWindows = s.OtherMenus = false;
+    s.FileExtensions = s.ImportFromTRF = s.Table = s.DeskResults = s.ArangeWindows = s.OtherMenus = false;
     return s;
   }
   if (!tour) return s;
   const std::int32_t c = tour->CurrentRound, n = tour->RoundCount;
-  s.ExportToHTML = s.TournamentOptions = s.Select = true;
+  s.ExportToHTML = s.ExportToTRF = s.Print = s.TournamentOptions = s.Select = true;
   s.Previous = c >= 0;
   s.Next = c < n - 1;
   if (tour->TourType == ttEvery) {

@@ -24,6 +24,9 @@ struct TSelectRoundItem {
 // The enabled state of every tournament command and the rebuilt "Select Round" items.
 struct TMainMenuState {
   bool ExportToHTML = false;
+  bool ExportToTRF = false;
+  bool ImportFromTRF = true;
+  bool Print = false; // the print items and "Export to PDF..."
   bool FileExtensions = true;
   bool CreatePairing = false;
   bool CancelPairing = false;
@@ -50,8 +53,10 @@ struct TMainMenuItem {
   const char* Caption;
   const char* ShortCut;
 };
-inline constexpr int MainMenuItemCount = 12;
+inline constexpr int MainMenuItemCount = 18;
 extern const TMainMenuItem MainMenuItems[MainMenuItemCount];
+// The index of an item in MainMenuItems by its name; -1 for none.
+int MainMenuItemIndex(std::string_view name);
 
 // True from the start to the end of a Swiss or single-elimination pairing search; "Create
 // Pairing" is then disabled and "Cancel Pairing" enabled. The cancel flag itself is the engine's

@@ -46,7 +46,7 @@ constexpr TTableColumn StandingsColumns[] = {tcRank,           tcLot,    tcName,
 
 void AddStandingsColumns(TPrintTable& table, std::span<const TTableColumn> columns) {
   for (TTableColumn column : columns) {
-    const TTableColumnSpec spec = TableColumnSpec(column);
+    const TTableColumnSetup spec = TableColumnSetup(column);
     table.Columns.push_back(Column(Caption(spec.Caption), spec.Alignment, column == tcName));
   }
 }

@@ -33,6 +33,7 @@
 #include "gui/ufTable.h"
 #include "gui/ufTournamentOptions.h"
 #include "platform/uEventPump.h"
+#include "platform/uFileDialogs.h"
 #include "platform/uShellServices.h"
 #include "shell/uOptions.h"
 #include "storage/StorageFixture.h"
@@ -121,6 +122,12 @@ TEST_F(MainCommands, EveryItemWithItsCaptionShortCutAndStateWithoutATournament) 
     bool Enabled;
   } cases[] = {
       {"ExportToHTML1", "Export to HTML", QKeySequence("Ctrl+Alt+E"), false},
+      {"ExportToTRF1", "Export to TRF...", {}, false},
+      {"ImportFromTRF1", "Import from TRF...", {}, true},
+      {"PrintPairings1", "Print Pairings...", QKeySequence("Ctrl+P"), false},
+      {"PrintStandings1", "Print Standings...", {}, false},
+      {"PrintCrossTable1", "Print Cross Table...", {}, false},
+      {"ExportToPDF1", "Export to PDF...", {}, false},
       {"FileExtensions1", "File Extensions...", {}, true},
       {"CreatePairing1", "Create Pairing", {}, false},
       {"CancelPairing1", "Cancel Pairing", QKeySequence(Qt::Key_Escape), false},
@@ -385,6 +392,41 @@ TEST_F(MainCommands, ExportOpensThePageInTheBrowser) {
   ASSERT_EQ(shell.Opened.size(), 1u);
   EXPECT_EQ(shell.Opened[0], Work() + "A/Sample.html");
   EXPECT_TRUE(FileExistsEx(Work() + "A/Sample.html"));
+}
+
+TEST_F(MainCommands, FileItemsTakeTheTournamentToReportFilesPdfAndThePrintPreview) {
+  TScriptedFileDialogs dialogs;
+  SetFileDialogs(&dialogs);
+  TfMain window;
+  Open(window);
+  dialogs.Accept({Work() + "A/Sample.trf"});
+  Item(window, "ExportToTRF1")->trigger();
+  EXPECT_EQ(dialogs.Requests.back().Name, "Sample.trf");
+  ASSERT_TRUE(FileExistsEx(Work() + "A/Sample.trf"));
+
+  // The report file becomes a new tournament, opened at once.
+  dialogs.Accept({Work() + "A/Sample.trf"});
+  dialogs.Accept({Work() + "B.tin"});
+  Item(window, "ImportFromTRF1")->trigger();
+  EXPECT_EQ(window.OpenedFiles.Count(), 2);
+  ASSERT_NE(window.OpenedFiles.ActiveItem(), nullptr);
+  EXPECT_EQ(window.OpenedFiles.ActiveItem()->FileName, Work() + "B.tin");
+
+  dialogs.Accept({Work() + "B.pdf"});
+  Item(window, "ExportToPDF1")->trigger();
+  EXPECT_EQ(Slurp(Work() + "B.pdf").substr(0, 5), "%PDF-");
+
+  // Ctrl+P previews the pairings; the preview is closed again from inside.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      shown = preview->objectName();
+      preview->close();
+    }
+  });
+  Key(&window, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(shown, "PrintPreview");
+  SetFileDialogs(nullptr);
 }
 
 TEST_F(MainCommands, ThePumpLetsPendingEventsThroughAtMostOncePerInterval) {
