@@ -221,6 +221,7 @@ void TTour::Recompute(bool allRounds) {
     std::int64_t first = 0, games = 0, opponentSum = 0, ratedPoints = 0, cappedSum = 0, buchholz = 0, sb = 0;
     std::int64_t lowest = 0, highest = 0;
     bool anyOpponent = false;
+    std::int32_t counted = 0; // opponents in the Buchholz sum
     for (std::int32_t r = 0; r <= last && static_cast<std::size_t>(r) < p.Entries.size(); ++r) {
       const TRoundEntry& e = p.Entries[static_cast<std::size_t>(r)];
       if (e.Opponent < 0) continue;
@@ -235,6 +236,7 @@ void TTour::Recompute(bool allRounds) {
           cappedSum += std::max<std::int64_t>(o.Rating, static_cast<std::int64_t>(p.Rating) - 300);
         }
         buchholz += o.Score;
+        ++counted;
         sb += static_cast<std::int64_t>(o.Score) * Scores[e.Result];
         if (!anyOpponent) {
           lowest = highest = o.Score;
@@ -268,7 +270,8 @@ void TTour::Recompute(bool allRounds) {
                           : 0;
     }
     p.Buchholz = ClampToInt32(buchholz);
-    p.MedianBuchholz = ClampToInt32(buchholz - lowest - highest);
+    // Dropping the lowest and the highest of a single opponent would take its score off twice.
+    p.MedianBuchholz = counted == 1 ? 0 : ClampToInt32(buchholz - lowest - highest);
     p.SonnebornBerger = ClampToInt32(sb);
   }
 

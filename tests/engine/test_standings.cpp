@@ -67,7 +67,7 @@ TEST(Standings, MedianBuchholzOfOneOpponentAndForfeits) {
   AddRound(t, {{2, 0, rsDraw}});
   t.Recompute(false);
   EXPECT_EQ(t.Players[1].Buchholz, 15);
-  EXPECT_EQ(t.Players[1].MedianBuchholz, -15);
+  EXPECT_EQ(t.Players[1].MedianBuchholz, 0); // one counted opponent: nothing left between lowest and highest
   EXPECT_EQ(t.Players[0].SonnebornBerger, 10 * 10 + 15 * 5);
 }
 
