@@ -11,6 +11,13 @@
 
 namespace plain {
 
+// Whether a game's colour takes part in the streak walk: the games the colour balance counts (an
+// opponent who is a player, no forfeit).
+inline bool CountsForColour(const TRoundEntry& e, std::int32_t playerCount) {
+  return e.Colour != 0 && e.Opponent >= 0 && e.Opponent < playerCount && e.Result != rsWinForfeit &&
+         e.Result != rsLossForfeit;
+}
+
 struct TPlainSearch {
   TTour& T;
   std::vector<std::int32_t> Order;
@@ -29,10 +36,9 @@ struct TPlainSearch {
   std::int32_t Streak(std::int32_t player, std::int32_t colour) {
     std::int32_t streak = 1;
     for (std::int32_t r = R; r >= 1; --r) {
-      std::int32_t c =
-          T.Players[static_cast<std::size_t>(player)].Entries[static_cast<std::size_t>(r)].Colour;
-      if (c == 0) continue;
-      if (c != colour) break;
+      const TRoundEntry& e = T.Players[static_cast<std::size_t>(player)].Entries[static_cast<std::size_t>(r)];
+      if (!CountsForColour(e, T.PlayerCount)) continue;
+      if (e.Colour != colour) break;
       ++streak;
     }
     return streak;

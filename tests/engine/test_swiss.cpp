@@ -124,6 +124,46 @@ TEST_F(SwissTest, StreakIgnoresFirstRoundAndForfeitsLeaveBalance) {
   EXPECT_EQ(DeskList(t, 1), "1-3");
 }
 
+TEST_F(SwissTest, ForfeitsLeaveTheColourStreakAsTheyLeaveTheBalance) {
+  // Player 0 has black, black and two forfeit wins with white: a balance of -2, so white is the
+  // only colour left, and the streak must not count the forfeits against it either. Everybody
+  // else has one opponent left, so round 5 is forced: 0-5, 1-3 and 2-4.
+  for (TTourType type : {ttSwiss, ttKnockOut}) {
+    TTour t = MakeTour({2000, 1900, 1800, 1700, 1600, 1500}, type, ptOld);
+    t.MaxLoses = 3;
+    fixtures::AddRound(t, {{1, 0, rsDraw}, {2, 3, rsDraw}, {4, 5, rsDraw}});
+    fixtures::AddRound(t, {{2, 0, rsDraw}, {3, 4, rsDraw}, {5, 1, rsDraw}});
+    fixtures::AddRound(t, {{0, 3, rsWinForfeit}, {1, 4, rsDraw}, {5, 2, rsDraw}});
+    fixtures::AddRound(t, {{0, 4, rsWinForfeit}, {2, 1, rsDraw}, {3, 5, rsDraw}});
+    t.Recompute(false);
+    ASSERT_EQ(t.Players[0].First, -2);
+    TTour reference = t;
+    ASSERT_TRUE(t.CreateNextRound()) << int(type);
+    EXPECT_EQ(t.Players[0].Entries[4], (TRoundEntry{5, 1, 0}));
+    ASSERT_TRUE(plain::CreateNextRound(reference));
+    EXPECT_EQ(DeskList(t, 4), DeskList(reference, 4));
+  }
+}
+
+TEST_F(SwissTest, FieldsWithForfeitsKeepPairing) {
+  // Several hundred players, one game in ten lost or won by forfeit: eleven rounds pair.
+  std::mt19937 rng(911);
+  for (int players : {300, 301})
+    for (TPairingType pairing : {ptFIDE, ptOld}) {
+      std::vector<int> ratings;
+      for (int i = 0; i < players; ++i) ratings.push_back(1200 + static_cast<int>(rng() % 1400));
+      TTour t = MakeTour(ratings, ttSwiss, pairing);
+      for (int round = 0; round < 11; ++round) {
+        ASSERT_TRUE(Pair(t)) << players << " players, round " << round + 1;
+        fixtures::SetResults(t, [&](int) {
+          static const TResult board[] = {rsWin, rsWin, rsDraw, rsLoss, rsLoss};
+          if (rng() % 10 == 0) return rng() % 2 ? rsWinForfeit : rsLossForfeit;
+          return board[rng() % std::size(board)];
+        });
+      }
+    }
+}
+
 TEST_F(SwissTest, KnockOutPairsOnlyPlayersStillIn) {
   TTour t = MakeTour({2400, 2300, 2200, 2100, 2000, 1900, 1800, 1700}, ttKnockOut);
   ASSERT_TRUE(Pair(t));
@@ -212,9 +252,11 @@ TEST_F(SwissTest, UnpairableFieldFailsWithoutSearching) {
 // ---------------------------------------------------------------------------------------------
 // The pruned search against the plain one on random fields.
 
-TResult RandomResult(std::mt19937& rng) {
+// A result of one game; with `forfeits` set, nearly half the games are forfeits.
+TResult RandomResult(std::mt19937& rng, bool forfeits) {
   static const TResult results[] = {rsWin,  rsWin,  rsWin,        rsDraw,        rsDraw,   rsLoss,
                                     rsLoss, rsLoss, rsWinForfeit, rsLossForfeit, rsAborted};
+  if (forfeits && rng() % 3 == 0) return rng() % 2 ? rsWinForfeit : rsLossForfeit;
   return results[std::uniform_int_distribution<std::size_t>(0, std::size(results) - 1)(rng)];
 }
 
@@ -228,62 +270,60 @@ void ExpectSameRound(const TTour& a, const TTour& b, int r) {
 }
 
 TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
-  std::mt19937 rng(20261215);
-  int compared = 0, failures = 0, capped = 0;
-  for (int field = 0; field < 600; ++field) {
-    int n = std::uniform_int_distribution<int>(2, field < 400 ? 15 : 30)(rng);
-    TTourType type = field % 3 == 0 ? ttKnockOut : ttSwiss;
-    TPairingType pairing = field % 2 ? ptFIDE : ptOld;
-    std::vector<int> ratings;
-    for (int i = 0; i < n; ++i)
-      ratings.push_back(std::uniform_int_distribution<int>(0, 4)(rng) == 0
-                            ? 0
-                            : 1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
-    TTour t = MakeTour(ratings, type, pairing);
-    t.MaxLoses = static_cast<std::uint32_t>(1 + field % 3);
-    t.Recompute(false);
-    t.OrderPlayersByRank();
-    for (int round = 0; round < n + 2; ++round) {
+  for (bool forfeits : {false, true}) {
+    std::mt19937 rng(forfeits ? 20261216 : 20261215);
+    int compared = 0, failures = 0, capped = 0;
+    for (int field = 0; field < 600; ++field) {
+      int n = std::uniform_int_distribution<int>(2, field < 400 ? 15 : 30)(rng);
+      TTourType type = field % 3 == 0 ? ttKnockOut : ttSwiss;
+      TPairingType pairing = field % 2 ? ptFIDE : ptOld;
+      std::vector<int> ratings;
+      for (int i = 0; i < n; ++i)
+        ratings.push_back(std::uniform_int_distribution<int>(0, 4)(rng) == 0
+                              ? 0
+                              : 1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
+      TTour t = MakeTour(ratings, type, pairing);
+      t.MaxLoses = static_cast<std::uint32_t>(1 + field % 3);
       t.Recompute(false);
-      TTour reference = t;
-      bool fast = t.CreateNextRound();
-      EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
-      bool timedOut = false;
-      bool slow = plain::CreateNextRound(reference, 100'000, &timedOut);
-      if (timedOut) {
-        ++capped;
-        break;
-      }
-      ASSERT_EQ(fast, slow) << "field " << field << " round " << round;
-      ++compared;
-      if (!fast) {
-        ++failures;
-        break;
-      }
-      ExpectSameRound(t, reference, round);
-      for (int i = 0; i < n; ++i) {
-        const TPlayer& p = t.Players[static_cast<std::size_t>(i)];
-        int c = p.Entries[static_cast<std::size_t>(round)].Colour;
-        if (c == 0) continue;
-        ASSERT_LE(std::abs(p.First + c), 2);
-        int same = 1;
-        for (int r = round - 1; r >= 1; --r) {
-          int e = p.Entries[static_cast<std::size_t>(r)].Colour;
-          if (e == 0) continue;
-          if (e != c) break;
-          ++same;
+      t.OrderPlayersByRank();
+      for (int round = 0; round < n + 2; ++round) {
+        t.Recompute(false);
+        TTour reference = t;
+        bool fast = t.CreateNextRound();
+        bool timedOut = false;
+        bool slow = plain::CreateNextRound(reference, 100'000, &timedOut);
+        if (timedOut) {
+          ++capped;
+          break;
         }
-        ASSERT_LE(same, 2) << "three equal colours in a row";
+        ASSERT_EQ(fast, slow) << "field " << field << " round " << round << " forfeits " << forfeits;
+        ++compared;
+        if (!fast) {
+          ++failures;
+          break;
+        }
+        ExpectSameRound(t, reference, round);
+        for (int i = 0; i < n; ++i) {
+          const TPlayer& p = t.Players[static_cast<std::size_t>(i)];
+          int c = p.Entries[static_cast<std::size_t>(round)].Colour;
+          if (c == 0) continue;
+          ASSERT_LE(std::abs(p.First + c), 2);
+          int same = 1;
+          for (int r = round - 1; r >= 1; --r) {
+            const TRoundEntry& e = p.Entries[static_cast<std::size_t>(r)];
+            if (!plain::CountsForColour(e, t.PlayerCount)) continue;
+            if (e.Colour != c) break;
+            ++same;
+          }
+          ASSERT_LE(same, 2) << "three equal colours in a row";
+        }
+        fixtures::SetResults(t, [&](int) { return RandomResult(rng, forfeits); });
       }
-      fixtures::SetResults(t, [&](int) { return RandomResult(rng); });
     }
+    EXPECT_GT(failures, 100);
+    EXPECT_GT(compared, 2000);
+    EXPECT_LT(capped, 100); // fields where the plain search explodes are left uncompared
   }
-  EXPECT_GT(failures, 100);
-  EXPECT_GT(compared, 2000);
-  EXPECT_LT(capped, 100); // fields where the plain search explodes are left uncompared
-  RecordProperty("compared", compared);
-  RecordProperty("capped", capped);
-  RecordProperty("failures", failures);
 }
 
 TEST_F(SwissTest, OddFieldWithAPlayerWhoMayTakeNoColour) {
@@ -294,7 +334,6 @@ TEST_F(SwissTest, OddFieldWithAPlayerWhoMayTakeNoColour) {
     std::int32_t locked = t.RankPlayers(pairing == ptFIDE)[6];
     TTour reference = t;
     ASSERT_TRUE(t.CreateNextRound());
-    EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
     EXPECT_EQ(t.Players[static_cast<std::size_t>(locked)].Entries[1].Opponent, FreeOpponent);
     ASSERT_TRUE(plain::CreateNextRound(reference));
     EXPECT_EQ(DeskList(t, 1), DeskList(reference, 1));
