@@ -68,7 +68,7 @@ private:
   bool Repair(TVertex p, TVertex q);
   bool Connect(TVertex a, TVertex b);
   bool MoveSpare(TVertex p, TVertex q);
-  bool SettleSpare(TVertex exposed);
+  bool SettleSpare(TVertex exposed, bool searched);
   void Detach(TVertex p, TVertex q);
   void Learn(const std::vector<TVertex>& inner, TVertex p, TVertex q);
   bool Refused(TVertex p, TVertex q) const;
@@ -91,6 +91,9 @@ private:
   std::vector<std::int32_t> BarrierOf, RefusedFor;
   std::int32_t BarrierCount = 0;
   std::int32_t Step = 1;
+  // Odd rounds: the players that may still become the free one, and how many of them are left.
+  std::vector<char> MayBeFree;
+  std::int32_t FreeLeft = 0;
 };
 
 TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, std::int32_t round,
@@ -291,7 +294,16 @@ bool TRoundSearch::Full() {
     TVertex exposed = NoVertex;
     for (TVertex v = 0; v < G->Count() && exposed == NoVertex; ++v)
       if (At(G->Mate, v) == NoVertex) exposed = v;
-    if (!SettleSpare(exposed)) return false;
+    // Who can ever be the free player: only players some maximum matching leaves over now (a free
+    // player later is one now, with the pairs seated in between added to its matching).
+    C->StartTargeted(exposed, NoVertex);
+    C->Run();
+    Scratch.clear();
+    C->OuterVertices(Scratch);
+    MayBeFree.assign(static_cast<std::size_t>(G->Count()), 0);
+    for (TVertex v : Scratch) At(MayBeFree, v) = 1;
+    FreeLeft = static_cast<std::int32_t>(Scratch.size());
+    if (!SettleSpare(exposed, true)) return false;
   }
   for (std::int32_t d = 0; d < Desks; ++d, ++Step) {
     const TVertex p = G->FirstAlive();
@@ -329,7 +341,7 @@ TVertex TRoundSearch::Choose(TVertex p, std::int32_t d) {
           take = true;
         }
       }
-      if (!take && G->GetSpare() != NoVertex) {
+      if (!take && G->GetSpare() != NoVertex && FreeLeft > 1) {
         // Another free player is only worth a try for an opponent that leaves a matching of
         // the rest with one player over.
         if (!sorted) {
@@ -360,7 +372,7 @@ void TRoundSearch::Label(TVertex p) {
   Labels->Run();
   G->RollBack(mark);
   G->Journalling = false;
-  if (G->GetSpare() == NoVertex) {
+  if (G->GetSpare() == NoVertex || FreeLeft <= 1) {
     Scratch.clear();
     Labels->InnerVertices(Scratch);
     Learn(Scratch, p, p);
@@ -445,9 +457,9 @@ bool TRoundSearch::Repair(TVertex p, TVertex q) {
   }
   G->RollBack(mark);
   G->Journalling = false;
-  // Without a free player the failed repair proves a barrier; with one it only proves that this
-  // free player cannot stay.
-  if (spare == NoVertex) Learn(Scratch, p, q);
+  // Without a free player the failed repair proves a barrier; with one it proves one only when no
+  // other player can ever be the free one.
+  if (spare == NoVertex || FreeLeft <= 1) Learn(Scratch, p, q);
   return false;
 }
 
@@ -497,7 +509,7 @@ bool TRoundSearch::MoveSpare(TVertex p, TVertex q) {
   TVertex free = NoVertex;
   for (TVertex v = 0; v < G->Count() && free == NoVertex; ++v)
     if (G->Alive(v) && v != p && v != q && At(G->Mate, v) == NoVertex) free = v;
-  if (SettleSpare(free)) {
+  if (SettleSpare(free, false)) {
     G->Journalling = false;
     G->Journal.clear();
     return true;
@@ -511,7 +523,7 @@ bool TRoundSearch::MoveSpare(TVertex p, TVertex q) {
 // With a maximum matching that leaves only `exposed` without partner: makes some player that an
 // alternating path can free the free player, so that every pair starts above it. False, with the
 // matching unchanged, when no player can be.
-bool TRoundSearch::SettleSpare(TVertex exposed) {
+bool TRoundSearch::SettleSpare(TVertex exposed, bool searched) {
   if (exposed == NoVertex) return false;
   G->SetSpare(NoVertex);
   if (exposed > G->LastPairStart()) {
@@ -520,10 +532,15 @@ bool TRoundSearch::SettleSpare(TVertex exposed) {
   }
   const bool journalling = G->Journalling;
   G->Journalling = true;
-  C->StartTargeted(exposed, NoVertex);
-  C->Run();
+  if (!searched) {
+    C->StartTargeted(exposed, NoVertex);
+    C->Run();
+  }
   std::vector<TVertex> candidates;
   C->OuterVertices(candidates);
+  candidates.erase(
+      std::remove_if(candidates.begin(), candidates.end(), [&](TVertex v) { return !At(MayBeFree, v); }),
+      candidates.end());
   std::sort(candidates.rbegin(), candidates.rend());
   for (TVertex spare : candidates) {
     const std::size_t mark = G->Journal.size();
