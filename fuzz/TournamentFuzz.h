@@ -1,6 +1,6 @@
 #pragma once
-// What the tournament file fuzz targets share: a private scratch folder for the input file, the
-// silent presenter (file questions give up at once) and a reset of what would pile up per input.
+// What the tournament file fuzz targets share: the scratch folder for the input file, the silent
+// presenter (file questions give up at once) and a reset of what would pile up per input.
 
 #include <cstdint>
 #include <cstdio>
@@ -16,17 +16,8 @@
 namespace TournamentFuzz {
 
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/zendrik-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    std::string d = std::string(made) + "/";
-    ::setenv("TMPDIR", made, 1);
-    ResetFolders(d);
-    InstallSilentPresenter();
-    return d;
-  }();
-  return dir;
+  InstallSilentPresenter();
+  return FuzzScratch::Folder();
 }
 
 // Writes the input to the scratch folder under that name; the full path.

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   InstallSilentPresenter();
-  static const std::string name = "/tmp/zendrik-fuzz-read-ln-" + std::to_string(::getpid());
+  static const std::string name = FuzzScratch::Folder() + "input";
   if (size == 0) return 0;
   std::FILE* out = std::fopen(name.c_str(), "wb");
   if (!out) return 0;

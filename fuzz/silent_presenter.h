@@ -1,8 +1,9 @@
 #pragma once
 // A presenter for fuzz targets: answers nothing and keeps nothing, so memory stays flat over millions
-// of inputs.
+// of inputs. Installing it also keeps every file the target writes in its scratch folder.
 
 #include "platform/uMessagePresenter.h"
+#include "scratch_folder.h"
 #include "storage/uMsg.h"
 
 class TSilentPresenter : public TMessagePresenter {
@@ -11,6 +12,7 @@ public:
 };
 
 inline void InstallSilentPresenter() {
+  (void)FuzzScratch::Folder();
   static TSilentPresenter presenter;
   SetMessagePresenter(&presenter);
   ResetMessageHistory();

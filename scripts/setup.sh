@@ -8,6 +8,7 @@ packages=(
   libicu-dev qt6-base-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  desktop-file-utils appstream shared-mime-info dpkg-dev
 )
 
 missing=()

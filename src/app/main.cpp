@@ -1,44 +1,65 @@
-// The desktop program: starts the main window and runs the event loop.
+// The desktop program: the ports of the desktop, then the shell's entry sequence around the main
+// window.
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 
-#include "gui/uMain.h"
 #include "engine/uEloFunctions.h"
+#include "gui/uMain.h"
+#include "gui/uQtFileDialogs.h"
+#include "gui/uQtInputDialogs.h"
 #include "gui/uQtMessagePresenter.h"
+#include "gui/uQtPorts.h"
+#include "gui/uQtTimers.h"
+#include "gui/uShell.h"
+#include "platform/uProjectInfo.h"
+#include "shell/uCommon.h"
+#include "storage/uFiles.h"
 #include "text/uOutputFormat.h"
 
 int main(int argc, char* argv[]) {
-  const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+  const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
   if (noDisplay) {
-    std::fprintf(stderr, "Zendrik needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are empty).\n"
-                         "Run it on a desktop, under a virtual display (xvfb-run -a zendrik), or without any window\n"
-                         "with QT_QPA_PLATFORM=offscreen.\n");
+    std::fprintf(
+        stderr,
+        "Zendrik needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are empty).\n"
+        "Run it on a desktop, under a virtual display (xvfb-run -a zendrik), or without any window\n"
+        "with QT_QPA_PLATFORM=offscreen.\n");
     return 1;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Zendrik");
+  QApplication::setApplicationName(ProductName);
+  QApplication::setApplicationVersion(ProductVersion);
+  QApplication::setDesktopFileName(InternalName);
 
   ReadLocaleFormats();
   RegisterChessFunctions();
 
   TQtMessagePresenter presenter;
   SetMessagePresenter(&presenter);
+  TQtShellServices shellServices;
+  SetShellServices(&shellServices);
+  TQtTimerService timers;
+  SetTimerService(&timers);
+  TQtInputDialogs inputDialogs;
+  SetInputDialogs(&inputDialogs);
+  TQtFileDialogs fileDialogs;
+  SetFileDialogs(&fileDialogs);
 
-  bool exitAfterStart = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if ((arg[0] == '-' || arg[0] == '/') && strcasecmp(arg + 1, "Exit") == 0) exitAfterStart = true;
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments()) arguments.push_back(argument.toStdString());
+  int code = 1;
+  {
+    TQtShell shell([] { return std::make_unique<TfMain>(MainIni()); });
+    code = RunProgram(shell, CommandLineFromArguments(arguments, StartDir()));
   }
-
-  TfMain main;
-  main.show();
-  if (exitAfterStart) QTimer::singleShot(0, &app, &QApplication::quit);
-  const int code = QApplication::exec();
+  SetFileDialogs(nullptr);
+  SetInputDialogs(nullptr);
+  SetTimerService(nullptr);
+  SetShellServices(nullptr);
   SetMessagePresenter(nullptr);
   return code;
 }

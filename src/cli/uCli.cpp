@@ -4,32 +4,43 @@
 #include "cli/uCli.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
 
 #include "cli/uCliCommands.h"
 #include "engine/uEloFunctions.h"
 #include "platform/uMessagePresenter.h"
 #include "platform/uProjectInfo.h"
 #include "storage/uMsg.h"
+#include "text/uOutputFormat.h"
+#include "tournament/uTournamentFiles.h"
 
 namespace {
 
 const std::vector<TCliCommand> Commands = {
-    {"new", "FILE.tin [--type swiss|roundrobin|knockout] [--pairing order|fide] [--name TEXT] [--site TEXT] "
-            "[--start DATE] [--max-loses N] [--win P] [--draw P] [--lose P] [--free P] [--aborted P]",
+    {"new",
+     "FILE.tin [--type swiss|roundrobin|knockout] [--pairing order|fide] [--name TEXT] [--site TEXT] "
+     "[--start DATE] [--max-loses N] [--win P] [--draw P] [--lose P] [--free P] [--aborted P]",
      "create a tournament file set", CliNew},
     {"options", "FILE.tin [the options of new]", "show or change the tournament options", CliOptions},
-    {"add-player", "FILE.tin --name NAME [--lot N] [--born YYYY-MM-DD] [--rating N] [--club TEXT] [--title GM|IM|...]",
+    {"add-player",
+     "FILE.tin --name NAME [--lot N] [--born YYYY-MM-DD] [--rating N] [--club TEXT] [--title "
+     "WFM|FM|WIM|IM|WGM|GM]",
      "add a player", CliAddPlayer},
     {"import", "FILE.tin PLAYERS.tpl", "append the players of a player list", CliImport},
-    {"pair", "FILE.tin", "pair the next round (round robin: the whole schedule)", CliPair},
-    {"result", "FILE.tin ROUND DESK RESULT", "set a desk's result (+ = - +k -k a ? F, \"1 - 0\", none, expected)",
-     CliResult},
+    {"pair", "FILE.tin", "pair the next round (round robin: the whole schedule) and print its desks",
+     CliPair},
+    {"result", "FILE.tin ROUND DESK RESULT", "set a desk's result (see Results below)", CliResult},
     {"delete-rounds", "FILE.tin [--keep N]", "delete the rounds after round N (default: the last round)",
      CliDeleteRounds},
-    {"standings", "FILE.tin [--round N]", "print the standings after round N (0 = presentation)", CliStandings},
-    {"desks", "FILE.tin [--round N]", "print the desks of round N", CliDesks},
+    {"standings", "FILE.tin [--round N]", "print the standings after round N (0 = presentation)",
+     CliStandings},
+    {"desks", "FILE.tin [--round N]", "print the desks of round N and who has a free round", CliDesks},
     {"check", "FILE.tin", "load and report every problem", CliCheck},
     {"export-html", "FILE.tin [MORE.tin ...]", "write the HTML page of the tournaments", CliExportHtml},
+    {"export-trf", "FILE.tin [OUT.trf]", "write the tournament report file (default: FILE.trf)", CliExportTrf},
+    {"import-trf", "IN.trf FILE.tin", "make a new tournament file set from a tournament report file", CliImportTrf},
     {"eval", "EXPRESSION", "evaluate an expression", CliEval},
 };
 
@@ -44,11 +55,19 @@ std::string UsageText() {
   text += "\n"
           "Options:\n"
           "  --yes        answer questions Yes (and Retry once) instead of No/Ignore/Cancel\n"
+          "  --wait S     wait up to S seconds for a tournament another command is using (default 5)\n"
           "  --help       show this help and exit\n"
           "  --version    show the program's version and exit\n"
+          "  --           everything after it is an argument, even when it starts with '-'\n"
           "\n"
-          "Messages go to standard error as '<Level>: <text>'. Exit codes: 0 success, 1 refused or\n"
-          "failed, 2 usage error or unreadable input.\n";
+          "Results: + white won, = draw, - black won, +k and -k won by forfeit by white and by\n"
+          "black, a aborted game (0k - 0k), ? result unknown, F free round; or a desk text such as\n"
+          "\"1 - 0\", \"1/2 - 1/2\", \"0 - 1\", \"1k - 0k\"; none clears the result, expected sets the\n"
+          "result the ratings predict.\n"
+          "\n"
+          "Numbers are written with '.' as the decimal point and dates as YYYY-MM-DD, whatever the\n"
+          "locale. Messages go to standard error as '<Level>: <text>'. Exit codes: 0 success, 1\n"
+          "refused or failed (also: the tournament is in use), 2 usage error or unreadable input.\n";
   return text;
 }
 
@@ -67,19 +86,81 @@ public:
   TCliRunScope& operator=(const TCliRunScope&) = delete;
 };
 
+// A script means the same in every terminal: numbers are read and written in the file form
+// whatever the user's locale ("1.5" is one and a half points, also under de_DE). Dates keep the
+// locale, which the dialogs' rules read them in. The lock wait of the run goes back afterwards too.
+class TCliFormScope {
+public:
+  TCliFormScope() : Saved(LocaleFormats), SavedWait(TournamentLockWait()) {
+    const TLocaleFormats file;
+    LocaleFormats.DecimalSeparator = file.DecimalSeparator;
+    LocaleFormats.ThousandSeparator = file.ThousandSeparator;
+    LocaleFormats.GroupSize = 0;
+    LocaleFormats.FractionGroupSize = 0;
+    LocaleFormats.NegativeSign = file.NegativeSign;
+    LocaleFormats.NegativeMode = file.NegativeMode;
+    LocaleFormats.LeadingZero = 1;
+  }
+  ~TCliFormScope() {
+    LocaleFormats = Saved;
+    SetTournamentLockWait(SavedWait);
+  }
+  TCliFormScope(const TCliFormScope&) = delete;
+  TCliFormScope& operator=(const TCliFormScope&) = delete;
+
+private:
+  TLocaleFormats Saved;
+  std::chrono::milliseconds SavedWait;
+};
+
+// Seconds, with a fraction if wanted; nullopt unless the whole text is such a number up to an hour.
+std::optional<std::chrono::milliseconds> WaitTime(const std::string& text) {
+  double seconds = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0 ||
+      seconds > 3600)
+    return std::nullopt;
+  return std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(seconds * 1000)));
+}
+
 } // namespace
 
 const std::vector<TCliCommand>& CliCommands() { return Commands; }
 
 int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
   RegisterChessFunctions(); // the rating functions belong to every expression the commands read
+  TCliFormScope form;
+  // The program's own options may stand anywhere before "--"; after it everything is an argument
+  // of the command (a player called "--yes" included). The "--" itself stays for the command.
   std::vector<std::string> args;
-  bool yes = false;
-  for (const std::string& a : argsIn) {
-    if (a == "--yes" || a == "-y")
-      yes = true;
-    else
+  bool yes = false, help = false, arguments = false;
+  for (std::size_t i = 0; i < argsIn.size(); ++i) {
+    const std::string& a = argsIn[i];
+    if (arguments) {
       args.push_back(a);
+    } else if (a == "--") {
+      arguments = true;
+      if (!args.empty()) args.push_back(a);
+    } else if (a == "--yes" || a == "-y") {
+      yes = true;
+    } else if (a == "--wait" || a.rfind("--wait=", 0) == 0) {
+      const bool inlineValue = a.size() > 6;
+      if (!inlineValue && i + 1 >= argsIn.size()) {
+        err << "Error: option --wait needs a value.\n";
+        return ExitUsage;
+      }
+      const std::string value = inlineValue ? a.substr(7) : argsIn[++i];
+      const auto wait = WaitTime(value);
+      if (!wait) {
+        err << "Error: --wait takes a number of seconds from 0 to 3600, not '" << value << "'.\n";
+        return ExitUsage;
+      }
+      SetTournamentLockWait(*wait);
+    } else if ((a == "--help" || a == "-h") && !args.empty()) {
+      help = true;
+    } else {
+      args.push_back(a);
+    }
   }
   if (args.empty()) {
     err << UsageText();
@@ -99,14 +180,14 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     err << "Error: unknown command '" << command << "'. Run 'zendrik-cli --help' for the list of commands.\n";
     return ExitUsage;
   }
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+  if (help) {
     out << "Usage: zendrik-cli " << it->Name << " " << it->Synopsis << "\n  " << it->Summary << "\n";
     return ExitOK;
   }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
   TCliMessagePresenter presenter(err, yes);
   TCliRunScope scope(presenter);
-  TCliContext context{out, err, presenter, yes};
+  TCliContext context{out, err, presenter, yes, {}};
   try {
     return it->Run(context, rest);
   } catch (const std::exception& e) {

@@ -35,6 +35,14 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& args);
 int CliAddPlayer(TCliContext& context, const std::vector<std::string>& args);
 int CliImport(TCliContext& context, const std::vector<std::string>& args);
 
+// The desks of a round as the desks command prints them: a header, one line per desk, then one
+// line without a desk number for every player who has a free round.
+void PrintDesks(TCliContext& context, const TTour& tour, std::int32_t round);
+
+// Tournament report files: uCliTrf.cpp
+int CliExportTrf(TCliContext& context, const std::vector<std::string>& argv);
+int CliImportTrf(TCliContext& context, const std::vector<std::string>& argv);
+
 // "--round N" (0 = presentation, up to RoundCount), default the last round: the round to show.
 // False (usage reported) when N is not such a number.
 bool CliShownRound(TCliContext& context, const TCliArgs& args, const TTour& tour, std::int32_t& current,

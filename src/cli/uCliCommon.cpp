@@ -84,27 +84,47 @@ std::optional<std::int64_t> CliInteger(const std::string& text) {
   return value;
 }
 
-std::unique_ptr<TTour> CliLoad(TCliContext& context, const std::string& fileName) {
+std::unique_ptr<TTour> CliLoad(TCliContext& context, const std::string& fileName, TCliAccess access,
+                               int& exitCode) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) {
     // The core would take a missing settings file for defaults; a script wants to hear of its typo.
     context.Err << "Error: no tournament '" << fileName << "'.\n";
+    exitCode = ExitUsage;
     return nullptr;
   }
+  TFileLock lock;
+  if (!LockTournament(lock, fileName, access == caChange ? lmExclusive : lmShared)) {
+    exitCode = ExitRefused;
+    return nullptr;
+  }
+  if (lock.Held()) context.Locks.push_back(std::move(lock));
+  const int problems = context.Presenter.Problems;
   auto tour = std::make_unique<TTour>();
+  bool loaded = false;
   try {
-    if (LoadTournament(*tour, fileName)) return tour;
+    loaded = LoadTournament(*tour, fileName);
   } catch (const std::exception& e) {
     // A number in the player list that is no number within range ends the load.
     LogException(e);
     context.Err << "Error: " << OneLine(e.what()) << "\n";
   }
-  context.Err << "Error: cannot read the tournament '" << fileName << "'.\n";
-  return nullptr;
+  if (!loaded) {
+    context.Err << "Error: cannot read the tournament '" << fileName << "'.\n";
+    exitCode = ExitUsage;
+    return nullptr;
+  }
+  if (access == caChange && context.Presenter.Problems > problems) {
+    exitCode = context.Refuse("the tournament '" + fileName +
+                              "' has problems (above); nothing was changed. 'zendrik-cli check' lists them.");
+    return nullptr;
+  }
+  return tour;
 }
 
 bool CliSave(TCliContext& context, TTour& tour, const std::string& fileName) {
   if (SaveTournament(tour, fileName)) return true;
-  context.Err << "Error: the tournament '" << fileName << "' could not be saved completely.\n";
+  context.Err << "Error: the tournament '" << fileName
+              << "' could not be saved; its files are as they were.\n";
   return false;
 }

@@ -12,6 +12,7 @@
 
 #include "cli/uCliPresenter.h"
 #include "engine/uTour.h"
+#include "storage/uFileLock.h"
 
 inline constexpr int ExitOK = 0;
 inline constexpr int ExitRefused = 1;
@@ -30,6 +31,8 @@ struct TCliContext {
   std::ostream& Err;
   TCliMessagePresenter& Presenter;
   bool Yes = false;
+  // The locks of the file sets this command loaded, held until it ends.
+  std::vector<TFileLock> Locks;
   // A problem of the command line itself: "Error: <text>" and the usage exit code.
   int Usage(const std::string& text) const;
   // A refusal or failure: "Error: <text>" and exit code 1.
@@ -48,7 +51,15 @@ std::string CliPath(const std::string& fileName);
 // A whole number typed on the command line; nullopt unless the whole text is one.
 std::optional<std::int64_t> CliInteger(const std::string& text);
 
-// Loads a tournament file set; nullptr when it cannot be read (the messages were shown).
-std::unique_ptr<TTour> CliLoad(TCliContext& context, const std::string& fileName);
-// Saves; false (with the failure reported) when a file could not be written.
+// How a command uses a file set: reading it, or changing it (load, change, save).
+enum TCliAccess : std::uint8_t { caRead, caChange };
+// Loads a tournament file set under its lock, held until the command ends: shared for reading,
+// exclusive for a change, so that no other command changes the set between this one's load and
+// save. nullptr, with exitCode set, when the set is in use (1), cannot be read (2), or when a
+// change would be made to a set whose load reported a problem (1): its save would write the
+// values the load had to replace.
+std::unique_ptr<TTour> CliLoad(TCliContext& context, const std::string& fileName, TCliAccess access,
+                               int& exitCode);
+// Saves; false (with the failure reported) when the set could not be written; its files are then
+// as they were.
 bool CliSave(TCliContext& context, TTour& tour, const std::string& fileName);

@@ -2,10 +2,14 @@
 // tables are tab-separated in the file form (plain numbers, ISO dates) so that scripts can read
 // them back.
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "cli/uCliCommands.h"
+#include "documents/uOpenedFiles.h"
+#include "documents/uTourDocuments.h"
 #include "evaluator/uDParser.h"
 #include "evaluator/uParserMsg.h"
 #include "evaluator/uVector.h"
@@ -22,42 +26,6 @@ const char* const StandingsHeader[] = {"Rank",        "Lot",          "Player Na
 
 std::string Plain(std::int32_t value) { return NumberToText(value, ofFile); }
 std::string Scaled(std::int32_t value, int decimals) { return NumberToText(value, decimals, ofFile); }
-
-// The open documents of one export: the first is active, the others wait in their own slots.
-class TCliDocuments : public TTournamentDocuments {
-public:
-  void Add(std::string fileName, std::unique_ptr<TTour> tour) {
-    Names.push_back(std::move(fileName));
-    Parked.push_back(std::move(tour));
-  }
-  std::int32_t Count() const override { return static_cast<std::int32_t>(Names.size()); }
-  std::int32_t ActiveIndex() const override { return Active; }
-  void SetActive(std::int32_t index) override {
-    if (index == Active || index < 0 || index >= Count()) return;
-    if (Active >= 0) Parked[static_cast<std::size_t>(Active)] = TakeActiveTour();
-    SetActiveTour(std::move(Parked[static_cast<std::size_t>(index)]));
-    Active = index;
-  }
-  std::string FileName(std::int32_t index) const override { return Names[static_cast<std::size_t>(index)]; }
-  std::int32_t FindItem(const std::string& fileName) const override {
-    for (std::size_t i = 0; i < Names.size(); ++i)
-      if (Names[i] == fileName) return static_cast<std::int32_t>(i);
-    return -1;
-  }
-  TTour* Tour(std::int32_t index) override {
-    if (index < 0 || index >= Count()) return nullptr;
-    return index == Active ? ActiveTour : Parked[static_cast<std::size_t>(index)].get();
-  }
-  void Changed() override {}
-  ~TCliDocuments() override {
-    if (Active >= 0) TakeActiveTour();
-  }
-
-private:
-  std::vector<std::string> Names;
-  std::vector<std::unique_ptr<TTour>> Parked;
-  std::int32_t Active = -1;
-};
 
 } // namespace
 
@@ -80,9 +48,9 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("standings takes one tournament file.");
-  auto tour = CliLoad(context, CliPath(args.Positional[0]));
-  if (!tour) return ExitUsage;
   int exitCode = ExitOK;
+  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  if (!tour) return exitCode;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
   tour->Recompute(false);
   std::string text;
@@ -119,26 +87,47 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
   return ExitOK;
 }
 
+void PrintDesks(TCliContext& context, const TTour& tour, std::int32_t round) {
+  context.Out << "Desk\tWhite\tBlack\tResult\tComment\n";
+  if (round < 0 || round >= tour.RoundCount || static_cast<std::size_t>(round) >= tour.Rounds.size()) return;
+  const TRound& r = tour.Rounds[static_cast<std::size_t>(round)];
+  const std::int32_t players =
+      std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+  auto name = [&](std::int32_t seat) {
+    return seat >= 0 && seat < players ? tour.Players[static_cast<std::size_t>(seat)].Name : std::string();
+  };
+  std::vector<bool> seated(static_cast<std::size_t>(players), false);
+  for (std::int32_t b = 0; b < r.DeskCount && static_cast<std::size_t>(b) < r.Desks.size(); ++b) {
+    const TDesk& d = r.Desks[static_cast<std::size_t>(b)];
+    for (std::int32_t seat : {d.White, d.Black})
+      if (seat >= 0 && seat < players) seated[static_cast<std::size_t>(seat)] = true;
+    context.Out << b + 1 << '\t' << name(d.White) << '\t' << name(d.Black) << '\t'
+                << (d.Result < ResultCount ? ResultDeskTexts[d.Result] : "") << '\t' << d.Comment << '\n';
+  }
+  // A player at no desk has a free round, without a desk number. In single elimination the
+  // players who were out before this round are not listed: they are no longer playing.
+  for (std::int32_t i = 0; i < players; ++i) {
+    if (seated[static_cast<std::size_t>(i)]) continue;
+    const TPlayer& p = tour.Players[static_cast<std::size_t>(i)];
+    if (tour.TourType == ttKnockOut) {
+      std::uint32_t losses = 0;
+      for (std::int32_t e = 0; e < round && static_cast<std::size_t>(e) < p.Entries.size(); ++e)
+        if (p.Entries[static_cast<std::size_t>(e)].Result == rsLoss) ++losses;
+      if (losses >= tour.MaxLoses) continue;
+    }
+    context.Out << '\t' << p.Name << "\t\t" << ResultDeskTexts[rsFree] << "\t\n";
+  }
+}
+
 int CliDesks(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("desks takes one tournament file.");
-  auto tour = CliLoad(context, CliPath(args.Positional[0]));
-  if (!tour) return ExitUsage;
   int exitCode = ExitOK;
+  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  if (!tour) return exitCode;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
-  context.Out << "Desk\tWhite\tBlack\tResult\tComment\n";
-  if (tour->CurrentRound < 0) return ExitOK;
-  const TRound& round = tour->Rounds[static_cast<std::size_t>(tour->CurrentRound)];
-  auto name = [&](std::int32_t seat) {
-    return seat >= 0 && seat < tour->PlayerCount ? tour->Players[static_cast<std::size_t>(seat)].Name
-                                                 : std::string();
-  };
-  for (std::int32_t b = 0; b < round.DeskCount; ++b) {
-    const TDesk& d = round.Desks[static_cast<std::size_t>(b)];
-    context.Out << b + 1 << '\t' << name(d.White) << '\t' << name(d.Black) << '\t'
-                << (d.Result < ResultCount ? ResultDeskTexts[d.Result] : "") << '\t' << d.Comment << '\n';
-  }
+  PrintDesks(context, *tour, tour->CurrentRound);
   return ExitOK;
 }
 
@@ -146,8 +135,9 @@ int CliCheck(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("check takes one tournament file.");
-  auto tour = CliLoad(context, CliPath(args.Positional[0]));
-  if (!tour) return ExitUsage;
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  if (!tour) return exitCode;
   tour->Recompute(false);
   context.Out << tour->PlayerCount << " players, " << tour->RoundCount << " rounds, "
               << context.Presenter.Problems << " problems\n";
@@ -181,16 +171,30 @@ int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.empty()) return context.Usage("export-html takes one or more tournament files.");
-  TCliDocuments documents;
+  // The tournaments are opened as documents, as the desktop program holds them; nothing is
+  // remembered beside them (no position files, no options file).
+  TOpenedFiles files;
+  TTourDocuments documents(files);
+  files.OnGetFilePos = nullptr;
+  files.OnSetFilePos = nullptr;
   for (const std::string& argument : args.Positional) {
     const std::string fileName = CliPath(argument);
-    auto tour = CliLoad(context, fileName);
-    if (!tour) return ExitUsage;
-    documents.Add(fileName, std::move(tour));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+      context.Err << "Error: no tournament '" << fileName << "'.\n";
+      return ExitUsage;
+    }
+    // A file named twice takes part once.
+    if (files.IndexOf(fileName) >= 0) continue;
+    if (!files.OpenFile(fileName, false)) {
+      context.Err << "Error: cannot read the tournament '" << fileName << "'.\n";
+      return ExitUsage;
+    }
   }
-  documents.SetActive(0);
+  files.SetActive(0);
   ActiveTour->Recompute(false);
-  if (!ExportToHtml(documents)) return context.Refuse("nothing was exported (is there a Template.html beside '" +
-                                                      args.Positional[0] + "'?).");
+  if (!ExportToHtml(documents))
+    return context.Refuse("nothing was exported (no readable Template.html beside '" + args.Positional[0] +
+                          "' nor in the program's folder).");
   return ExitOK;
 }

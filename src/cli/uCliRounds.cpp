@@ -36,14 +36,39 @@ int CliPair(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("pair takes one tournament file.");
   const std::string fileName = CliPath(args.Positional[0]);
-  auto tour = CliLoad(context, fileName);
-  if (!tour) return ExitUsage;
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, fileName, caChange, exitCode);
+  if (!tour) return exitCode;
   tour->CurrentRound = tour->RoundCount - 1;
   RefreshStandings(*tour);
   if (!MainMenuState(tour.get()).CreatePairing)
     return context.Refuse("Create Pairing is not available: the round robin schedule already has all its rounds.");
-  if (CreatePairing(*tour) != cpPaired) return ExitRefused;
-  return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
+  switch (CreatePairing(*tour)) {
+  case cpPaired:
+    break;
+  case cpMissingResults: {
+    // Which desks: the arbiter has to find them before anything else can happen.
+    const std::int32_t round = tour->CurrentRound;
+    const TRound& r = tour->Rounds[static_cast<std::size_t>(round)];
+    for (std::int32_t b = 0; b < r.DeskCount; ++b) {
+      const TDesk& d = r.Desks[static_cast<std::size_t>(b)];
+      if (d.Result != rsNone) continue;
+      auto name = [&](std::int32_t seat) {
+        return seat >= 0 && seat < tour->PlayerCount ? tour->Players[static_cast<std::size_t>(seat)].Name
+                                                     : std::string();
+      };
+      context.Err << "  Round " << round + 1 << ", desk " << b + 1 << ": " << name(d.White) << " - "
+                  << name(d.Black) << "\n";
+    }
+    return ExitRefused;
+  }
+  default:
+    return ExitRefused;
+  }
+  if (!CliSave(context, *tour, fileName)) return ExitRefused;
+  // The last new round: for a round robin the schedule's first round is the one to play now.
+  PrintDesks(context, *tour, tour->TourType == ttEvery ? 0 : tour->RoundCount - 1);
+  return ExitOK;
 }
 
 int CliResult(TCliContext& context, const std::vector<std::string>& argv) {
@@ -52,9 +77,13 @@ int CliResult(TCliContext& context, const std::vector<std::string>& argv) {
   if (args.Positional.size() != 4) return context.Usage("result takes FILE ROUND DESK RESULT.");
   const std::string fileName = CliPath(args.Positional[0]);
   const auto tag = ResultTag(args.Positional[3]);
-  if (!tag) return context.Usage("unknown result '" + args.Positional[3] + "'.");
-  auto tour = CliLoad(context, fileName);
-  if (!tour) return ExitUsage;
+  if (!tag)
+    return context.Usage("unknown result '" + args.Positional[3] +
+                         "'. A result is a short text (+ = - +k -k a ? F), a desk text such as \"1 - 0\", "
+                         "\"1/2 - 1/2\", \"0 - 1\" or \"1k - 0k\", none or expected.");
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, fileName, caChange, exitCode);
+  if (!tour) return exitCode;
   const auto round = CliInteger(args.Positional[1]);
   if (!round || *round < 1 || *round > tour->RoundCount)
     return context.Usage("ROUND must be a number from 1 to " + std::to_string(tour->RoundCount) + ".");
@@ -72,8 +101,9 @@ int CliDeleteRounds(TCliContext& context, const std::vector<std::string>& argv) 
   if (!ParseCliArgs(argv, {"keep"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("delete-rounds takes one tournament file.");
   const std::string fileName = CliPath(args.Positional[0]);
-  auto tour = CliLoad(context, fileName);
-  if (!tour) return ExitUsage;
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, fileName, caChange, exitCode);
+  if (!tour) return exitCode;
   std::int32_t keep = std::max(tour->RoundCount - 1, 0);
   if (auto text = args.Get("keep")) {
     auto n = CliInteger(*text);

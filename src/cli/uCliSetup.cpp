@@ -2,6 +2,7 @@
 // Typed values go through the dialogs' OK rules in the file form (ISO dates, "." as the decimal
 // separator), so a script gets the same checks and warnings as a person at the window.
 
+#include <cmath>
 #include <filesystem>
 
 #include "cli/uCliCommands.h"
@@ -86,6 +87,9 @@ int CliNew(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("new takes one tournament file.");
   std::string fileName = TinName(CliPath(args.Positional[0]));
+  // Held from the test for existing files to the save, so two commands cannot both create the set.
+  TFileLock lock;
+  if (!LockTournament(lock, fileName, lmExclusive)) return ExitRefused;
   std::error_code ec;
   for (const auto& type : TournamentFileTypes)
     if (std::filesystem::exists(TournamentFileName(fileName, type.Extension), ec))
@@ -110,18 +114,23 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("options takes one tournament file.");
   const std::string fileName = CliPath(args.Positional[0]);
-  auto tour = CliLoad(context, fileName);
-  if (!tour) return ExitUsage;
-  TTourOptionsFields fields = TourOptionsFields(*tour);
   int exitCode = ExitOK;
+  auto tour = CliLoad(context, fileName, args.Options.empty() ? caRead : caChange, exitCode);
+  if (!tour) return exitCode;
+  TTourOptionsFields fields = TourOptionsFields(*tour);
   if (!ApplyOptionArgs(context, args, fields, exitCode)) return exitCode;
   if (args.Options.empty()) {
-    // Nothing to change: show the fields as the dialog would.
-    context.Out << "Name\t" << fields.Title << "\nSite\t" << fields.Site << "\nStart\t" << fields.Start
+    // Nothing to change: the fields the dialog shows, in the file form like every other output.
+    // A start at midnight is a date alone, as --start takes it.
+    const double start = tour->StartTime;
+    const std::string startText = start == 0                   ? std::string()
+                                  : start == std::floor(start) ? DateText(start, ofFile)
+                                                               : DateTimeText(start, 0, ofFile);
+    context.Out << "Name\t" << fields.Title << "\nSite\t" << fields.Site << "\nStart\t" << startText
                 << "\nSystem\t" << TourTypeNames[static_cast<std::size_t>(fields.TourType)] << "\nPairing\t"
-                << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t" << fields.MaxLoses
-                << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t" << fields.Lose
-                << "\nFree\t" << fields.Free << "\nAborted\t" << fields.Aborted << "\n";
+                << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t"
+                << fields.MaxLoses << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t"
+                << fields.Lose << "\nFree\t" << fields.Free << "\nAborted\t" << fields.Aborted << "\n";
     return ExitOK;
   }
   if (TourOptionsButtonOk(*tour, fields) != toStored) return ExitRefused;
@@ -140,8 +149,9 @@ int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
     title = TitleFromText(*v);
     if (title == ft && !Trim(*v).empty()) return context.Usage("unknown title '" + *v + "'.");
   }
-  auto tour = CliLoad(context, fileName);
-  if (!tour) return ExitUsage;
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, fileName, caChange, exitCode);
+  if (!tour) return exitCode;
   // Players are added while the presentation is shown, as in the table window.
   tour->CurrentRound = -1;
   TPlayerFields fields = PlayerFieldsFor(*tour, tour->PlayerCount);
@@ -169,16 +179,27 @@ int CliImport(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 2) return context.Usage("import takes a tournament file and a player list.");
   const std::string fileName = CliPath(args.Positional[0]);
-  auto tour = CliLoad(context, fileName);
-  if (!tour) return ExitUsage;
+  const std::string listName = CliPath(args.Positional[1]);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(listName, ec))
+    return context.Refuse("no player list '" + listName + "'.");
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, fileName, caChange, exitCode);
+  if (!tour) return exitCode;
   tour->CurrentRound = -1;
+  const int problems = context.Presenter.Problems;
   std::int32_t count = 0;
   try {
-    count = ImportPlayers(*tour, CliPath(args.Positional[1]));
+    count = ImportPlayers(*tour, listName);
   } catch (const std::exception& e) {
     // The import stops before the document is marked modified: nothing is saved.
     return context.Refuse(e.what());
   }
+  if (count < 0)
+    return context.Refuse("cannot read the player list '" + listName + "'; nothing was imported.");
+  // A value the list reader had to drop (an invalid birth date) would be lost without a trace.
+  if (context.Presenter.Problems > problems)
+    return context.Refuse("the player list '" + listName + "' has problems (above); nothing was imported.");
   context.Out << count << " players imported\n";
   return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
 }

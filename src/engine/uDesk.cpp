@@ -3,8 +3,11 @@
 #include "engine/uDesk.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/uEloFunctions.h"
+#include "engine/uTexts.h"
+#include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 
@@ -100,6 +103,11 @@ bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
     if (!desk) continue;
     std::string text = desk->Comment;
     if (ask(row / 2, text)) {
+      // A comment ends its desk's field of the rounds file: a tab or line break would cut it there.
+      if (text.find_first_of(std::string_view("\t\r\n\0", 4)) != std::string::npos) {
+        Warning(Translate("%1 cannot contain tabs or line breaks."), {Caption(ciComment)});
+        continue;
+      }
       // The question may run other events; look the desk up again before storing.
       if (TDesk* again = DeskOfRow(tour, row)) {
         again->Comment = text;

@@ -19,7 +19,8 @@ bool SetResult(TTour& tour, const std::vector<std::int32_t>& rows, int tag);
 // Exchanges the seats of each selected desk once; entries keep their own results.
 bool SwapPlayers(TTour& tour, const std::vector<std::int32_t>& rows);
 // Asks for each selected desk's comment; ask gets the desk index and the current text, and
-// returns whether the user confirmed (with the new text in place). Returns whether any was stored.
+// returns whether the user confirmed (with the new text in place). A comment with a tab or a line
+// break is refused with a warning. Returns whether any was stored.
 bool CommentDesks(TTour& tour, const std::vector<std::int32_t>& rows,
                   const std::function<bool(std::int32_t desk, std::string& text)>& ask);
 // The caption of the comment question for a desk: "Desk 3 Comment", translated.

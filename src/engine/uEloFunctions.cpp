@@ -61,10 +61,10 @@ long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::in
   return (score / 100.0L - expected / 100.0L) * k;
 }
 
-std::string ScoreText(std::int32_t value, bool html) {
+std::string ScoreText(std::int64_t value, bool html) {
   if (value == -1) return "?";
-  std::int32_t q = value / 100;
-  std::int32_t r = value % 100;
+  const std::int64_t q = value / 100;
+  const auto r = static_cast<std::int32_t>(value % 100);
   std::string text;
   if (q > 0 || r == 0) text = NumberToText(q, 0, ofDisplay);
   if (html) {

@@ -18,8 +18,8 @@ long double ScoreForDifference(long double d);
 std::int32_t ExpectedPercent(std::int32_t own, std::int32_t opponent, std::int32_t colour, bool threeWay);
 long double RatingChange(std::int32_t own, std::int32_t opponentAverage, std::int32_t score,
                          std::int32_t games, double age);
-// value in hundredths of a point; -1 is "?".
-std::string ScoreText(std::int32_t value, bool html);
+// value in hundredths of a point; -1 is "?". Wide, since a score in tenths times ten may pass 2^31.
+std::string ScoreText(std::int64_t value, bool html);
 std::string RatingText(std::int32_t value, TOutputForm form);
 
 // The "Chess" namespace of the evaluator: each takes any number of arguments and gives one value,

@@ -5,7 +5,10 @@
 
 #include <exception>
 #include <limits>
+#include <string_view>
+#include <utility>
 
+#include "engine/uTexts.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uInputFormat.h"
@@ -42,6 +45,15 @@ bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& field
     Warning(Translate("Missing player name."));
     return false;
   }
+  // Name and club go into one line of the player list, which ends at a line break, is cut into
+  // fields at tabs and loses everything from a ";" on: such a text would not come back as typed.
+  const std::string club = Trim(fields.Club);
+  static constexpr std::string_view cutting{";\t\r\n\0", 5};
+  for (const auto& [text, caption] : {std::pair{&name, ciPlayerName}, std::pair{&club, ciClub}})
+    if (text->find_first_of(cutting) != std::string::npos) {
+      Warning(Translate("%1 cannot contain ';', tabs or line breaks."), {Caption(caption)});
+      return false;
+    }
   try {
     const double date = fields.Date.empty() ? 0 : TextToDate(fields.Date, ifDisplay);
     if (!fields.Date.empty() && date == 0) {
@@ -69,7 +81,7 @@ bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& field
     p.Name = name;
     p.BornDate = date;
     p.Title = static_cast<TFIDETitle>(fields.Title >= 0 && fields.Title < FIDETitleCount ? fields.Title : 0);
-    p.Club = Trim(fields.Club);
+    p.Club = club;
     p.Rating = rating;
     return true;
   } catch (const std::exception& e) {

@@ -15,12 +15,15 @@
 #include "text/uOutputFormat.h"
 #include "text/uSorts.h"
 
+// The names of the game systems and pairing methods are shown translated in the options dialog.
 const std::array<const char*, TourTypeCount> TourTypeNames = {
     "Swiss", "Round Robin (Everybody with Everybody)", "Single Elimination (Knock Out)"};
+// Shown translated, like the game systems.
 const std::array<const char*, PairingTypeCount> PairingTypeNames = {"Order (Based on Rank)",
                                                                     "FIDE (Based on Rating)"};
 const std::array<const char*, FIDETitleCount> FIDETitleNames = {"", "WFM", "FM", "WIM", "IM", "WGM", "GM"};
 
+// Shown translated in the result menu of the desks window.
 const std::array<const char*, ResultCount> ResultDeskTexts = {
     "  -  ", "1 - 0", "1/2 - 1/2", "0 - 1", "1k - 0k", "0k - 1k", "0k - 0k", "? - ?", "Free"};
 const std::array<const char*, ResultCount> ResultShortTexts = {"", "+", "=", "-", "+k", "-k", "a", "?", "F"};
@@ -217,7 +220,10 @@ void TTour::Recompute(bool allRounds) {
   const std::int32_t winScore = Scores[WinScore];
   for (std::size_t i = 0; i < count; ++i) {
     TPlayer& p = Players[i];
-    std::int64_t first = 0, games = 0, opponentSum = 0, ratedPoints = 0, cappedSum = 0, buchholz = 0, sb = 0;
+    std::int64_t first = 0, games = 0, opponentSum = 0, ratedPoints = 0, cappedSum = 0, buchholz = 0;
+    // Each product of a score and a point setting needs up to 41 bits, and a file may hold millions
+    // of rounds: only 128 bits hold every such sum.
+    __extension__ __int128 sb = 0;
     std::int64_t lowest = 0, highest = 0;
     bool anyOpponent = false;
     std::int32_t counted = 0; // opponents in the Buchholz sum
@@ -271,7 +277,9 @@ void TTour::Recompute(bool allRounds) {
     p.Buchholz = ClampToInt32(buchholz);
     // Dropping the lowest and the highest of a single opponent would take its score off twice.
     p.MedianBuchholz = counted == 1 ? 0 : ClampToInt32(buchholz - lowest - highest);
-    p.SonnebornBerger = ClampToInt32(sb);
+    p.SonnebornBerger = sb > 2147483647        ? 2147483647
+                        : sb < -2147483647 - 1 ? -2147483647 - 1
+                                               : static_cast<std::int32_t>(sb);
   }
 
   if (count > 0)

@@ -35,6 +35,9 @@ extern const std::array<const char*, ResultCount> ResultDeskHtml;   // "&nbsp;&n
 // Score slots: indexes into TTour::Scores.
 inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, LoseCScore = 5,
                      AbortScore = 6, FreeRoundScore = 8;
+// The most a result may be worth, in tenths (100 points): every point setting lies in 0 .. this, so
+// scores, Buchholz and Sonneborn-Berger of any real tournament stay exact.
+inline constexpr std::int32_t MaxResultPoints = 1000;
 
 // Opponent and seat values that are not players.
 inline constexpr std::int32_t FreeOpponent = 0x7FFFFFFE;

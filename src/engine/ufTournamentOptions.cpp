@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "engine/uEloFunctions.h"
 #include "storage/uMsg.h"
@@ -50,6 +52,13 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     Warning(Translate("Game type can not be changed."));
     return toRefused;
   }
+  // Title and site are lines of the settings file: a line break would cut them there.
+  static constexpr std::string_view breaks{"\r\n\0", 3};
+  for (const auto& [text, label] : {std::pair{&fields.Title, "Title"}, std::pair{&fields.Site, "Site"}})
+    if (text->find_first_of(breaks) != std::string::npos) {
+      Warning(Translate("%1 cannot contain line breaks."), {Translate(label)});
+      return toRefused;
+    }
   constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
   try {
     tour.Name = fields.Title;
@@ -62,7 +71,7 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
       tour.PairingType = static_cast<TPairingType>(fields.PairingType);
     tour.MaxLoses = static_cast<std::uint32_t>(TextToInt(fields.MaxLoses, true, 1, 1, maxInt));
     auto points = [&](const std::string& text, std::int32_t def) {
-      return TextToInt(text, true, 0, def, maxInt, 10);
+      return TextToInt(text, true, 0, def, MaxResultPoints, 10);
     };
     tour.Scores[WinScore] = points(fields.Win, 10);
     tour.Scores[WinCScore] = tour.Scores[WinScore];

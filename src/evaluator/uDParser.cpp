@@ -10,9 +10,11 @@
 #include "text/uCharTable.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
+#include "text/uStrings.h"
 
 namespace {
 
+// The parser's messages, shown translated.
 constexpr std::array<const char*, 51> MessageTexts = {
     "%1",
     "Unit '%1' successfully compiled",
@@ -366,8 +368,14 @@ void TDParser::ReadSymbol() {
   case '^': InputType = itPower; break;
   case '{': InputType = itLBrace; break;
   case '}': InputType = itRBrace; break;
-  case 172: InputType = itNot; break;
-  default: break;
+  case 172: InputType = itNot; break; // the not sign of 8-bit text
+  default:
+    // A character beyond ASCII is one token, never a part of one: a message that quotes it must
+    // not cut it, and the not sign typed in UTF-8 is the operator.
+    length = static_cast<std::int32_t>(
+        Utf8CharLength(std::string_view(Data, static_cast<std::size_t>(Size)), static_cast<std::size_t>(Pos)));
+    if (length == 2 && c == 0xC2 && Peek(1) == 0xAC) InputType = itNot;
+    break;
   }
   Id.assign(Data + Pos, static_cast<std::size_t>(length));
   Pos += length;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "storage/uMsg.h"
+#include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 
 namespace {
@@ -59,10 +60,15 @@ void TParserMessages::FillLines(std::vector<std::string>& lines) const {
   for (std::int32_t i = 0; i < Count(); ++i) lines.push_back(MessageLine((*this)[i]));
 }
 
+std::string TParserMessages::FileReportText(const std::string& fileName) const {
+  // The messages follow the quoted name; they are no parameter, so nothing in them is replaced.
+  return ReplaceParams(Translate("Parsing file %1"), {fileName}) + "\n" + MessagesText();
+}
+
 void TParserMessages::ShowAndClear(const std::string& fileName) {
   if (Count() == 0) return;
   if (!fileName.empty())
-    Error("Parsing file %1", {fileName + "\n" + MessagesText()});
+    Error(FileReportText(fileName));
   else
     Error("Parsing\n%1", {MessagesText()});
   Clear();

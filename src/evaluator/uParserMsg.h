@@ -33,6 +33,8 @@ public:
   std::string MessagesText() const;
   // Replaces the lines with one report form per message.
   void FillLines(std::vector<std::string>& lines) const;
+  // "Parsing file 'name'" and, one per line below it, every message's report form.
+  std::string FileReportText(const std::string& fileName) const;
   // Shows every message as one error (naming the file when given) and empties the list.
   void ShowAndClear(const std::string& fileName);
 

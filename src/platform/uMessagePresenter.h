@@ -37,6 +37,7 @@ struct TMessageRequest {
 struct TMessageAnswer {
   int Button = -1;            // index into Buttons; -1 = closed without an answer (or timed out)
   std::uint8_t Remember = 0;  // 0 = no; 1 = use this answer for identical messages; 2 = never show
+  bool MovedOn = false;       // the dialog browsed the history and moved on to unanswered records itself
 };
 
 class TMessagePresenter {

@@ -1,12 +1,14 @@
 #include "storage/uDIniFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "storage/uEscape.h"
-#include "text/uInputFormat.h"
 #include "storage/uFiles.h"
 #include "storage/uLog.h"
+#include "storage/uMsg.h"
+#include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 
@@ -20,6 +22,89 @@ bool Sizeable(const TFormPlacement& form) {
 
 std::string AddressText(const TRWOptions& handler) {
   return std::to_string(reinterpret_cast<std::uintptr_t>(handler.Code));
+}
+
+enum class TScan { Number, NotNumber, TooLarge };
+
+// A whole number as a person or the file form writes it: blanks, a run of signs, digits with ","
+// between them anywhere, blanks. Nothing else may follow the digits.
+TScan ScanWholeNumber(std::string_view text, std::int64_t& value) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  for (; i < n && (text[i] == '+' || text[i] == '-'); ++i)
+    if (text[i] == '-') negative = !negative;
+  bool digits = false, tooLarge = false;
+  std::uint64_t magnitude = 0;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == ',') continue;
+    if (c < '0' || c > '9') break;
+    digits = true;
+    if (magnitude > (UINT64_MAX - 9) / 10)
+      tooLarge = true;
+    else
+      magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
+  if (!digits || i != n) return TScan::NotNumber;
+  constexpr std::uint64_t largest = static_cast<std::uint64_t>(INT64_MAX);
+  if (tooLarge || magnitude > largest + (negative ? 1 : 0)) return TScan::TooLarge;
+  value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  return TScan::Number;
+}
+
+// A time of day as the file form writes it ("14:07:09", a fraction of a second allowed): read
+// from the right like the time input, seconds and minutes below 60 and hours below 24.
+bool ValidTimeOfDay(std::string_view text) {
+  if (text.empty()) return true;
+  std::string_view whole = text;
+  if (const std::size_t point = text.find_first_of(".,"); point != std::string_view::npos) {
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    whole = text.substr(0, point);
+  }
+  constexpr int limits[] = {60, 60, 24};
+  std::size_t end = whole.size();
+  for (int field = 0;; ++field) {
+    if (field >= 3) return false;
+    const std::size_t colon = whole.rfind(':', end == 0 ? 0 : end - 1);
+    const std::size_t start = colon == std::string_view::npos || colon >= end ? 0 : colon + 1;
+    const std::string_view digits = whole.substr(start, end - start);
+    if (digits.empty() || digits.size() > 2 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    if (std::stoi(std::string(digits)) >= limits[field]) return false;
+    if (start == 0) return true;
+    end = start - 1;
+  }
+}
+
+class TDateComplaints : public TMessageReceiver {
+public:
+  void Report(TMessageLevel, const std::string&) override { Heard = true; }
+  bool Heard = false;
+};
+
+// The file form of a date-time: the date, and after a blank the time of day. False for a text
+// that is no such date-time (an impossible date or time included).
+bool ReadFileDateTime(std::string_view text, double& value) {
+  const std::size_t blank = text.find(' ');
+  const std::string_view datePart = text.substr(0, blank);
+  std::string_view timePart = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+  timePart = timePart.substr(0, timePart.find('\r'));
+  if (!ValidTimeOfDay(timePart)) return false;
+  TDateComplaints complaints;
+  double date = 0;
+  try {
+    date = TextToDate(datePart, ifFile, &complaints);
+  } catch (const EConvertError&) {
+    return false;
+  }
+  if (complaints.Heard || date == 0) return false;
+  value = date + TextToTime(timePart, ifFile);
+  return true;
 }
 
 } // namespace
@@ -235,11 +320,10 @@ double TDIniFile::ReadDateTime(std::string_view section, std::string_view ident,
   const std::string text = ReadString(section, ident, "~");
   if (text == "~") return 0;
   if (text.empty()) return def;
-  try {
-    return TextToDateTime(text, ifFile);
-  } catch (const EConvertError&) {
-    return def;
-  }
+  double value = 0;
+  if (ReadFileDateTime(text, value)) return value;
+  ReportBadValue(section, ident, text, bvUnreadable);
+  return def;
 }
 
 void TDIniFile::WriteDateTime(std::string_view section, std::string_view ident, double value) {
@@ -302,6 +386,58 @@ void TDIniFile::RWDateTime(std::string_view section, std::string_view ident, boo
     value = ReadDateTime(section, ident, value);
 }
 
+const std::string* TDIniFile::Stored(std::string_view section, std::string_view ident) {
+  const std::string* value = Find(section, ident);
+  return value && !value->empty() ? value : nullptr;
+}
+
+void TDIniFile::ReportBadValue(std::string_view section, std::string_view ident, std::string_view value,
+                               TBadValue kind) {
+  ++BadValues;
+  const std::string key = "[" + std::string(section) + "] " + std::string(ident);
+  Warning(kind == bvOutOfRange ? "Value %1 of %2 in file %3 is out of range; the default is used."
+                               : "Value %1 of %2 in file %3 cannot be read; the default is used.",
+          {std::string(value), key, FileName});
+}
+
+bool TDIniFile::ReadRange(std::string_view section, std::string_view ident, std::int64_t min,
+                          std::int64_t max, std::int64_t& value) {
+  const std::string* text = Stored(section, ident);
+  if (!text) return false;
+  std::int64_t read = 0;
+  const TScan scan = ScanWholeNumber(*text, read);
+  if (scan == TScan::NotNumber) {
+    ReportBadValue(section, ident, *text, bvUnreadable);
+    return false;
+  }
+  if (scan == TScan::TooLarge || read < min || read > max) {
+    ReportBadValue(section, ident, *text, bvOutOfRange);
+    return false;
+  }
+  value = read;
+  return true;
+}
+
+void TDIniFile::RWRange(std::string_view section, std::string_view ident, bool save, std::int32_t& value,
+                        std::int32_t min, std::int32_t max) {
+  if (save) {
+    WriteInteger(section, ident, value);
+    return;
+  }
+  std::int64_t read = 0;
+  if (ReadRange(section, ident, min, max, read)) value = static_cast<std::int32_t>(read);
+}
+
+void TDIniFile::RWRange(std::string_view section, std::string_view ident, bool save, std::uint32_t& value,
+                        std::uint32_t min, std::uint32_t max) {
+  if (save) {
+    WriteInt64(section, ident, static_cast<std::int64_t>(value));
+    return;
+  }
+  std::int64_t read = 0;
+  if (ReadRange(section, ident, min, max, read)) value = static_cast<std::uint32_t>(read);
+}
+
 void TDIniFile::RWString(std::string_view section, std::string_view ident, bool save, std::string& value) {
   if (save)
     WriteString(section, ident, value);
@@ -327,13 +463,20 @@ void TDIniFile::RWEnum(std::string_view section, const TEnumInfo& info, bool sav
     return;
   }
   const std::string text = ReadString(section, key, current);
+  if (text.empty()) return;
   for (std::size_t i = 0; i < info.Names.size(); ++i)
     if (SameText(text, info.Names[i])) {
       value = static_cast<std::uint8_t>(i);
       return;
     }
-  if (!text.empty() && text.front() >= '0' && text.front() <= '9')
-    value = static_cast<std::uint8_t>(StringToInteger64(DelChar(text, ',')) & 0xFF);
+  // A number must name a value: anything else would be used as an index into the value names.
+  std::int64_t number = 0;
+  const TScan scan =
+      text.front() >= '0' && text.front() <= '9' ? ScanWholeNumber(text, number) : TScan::NotNumber;
+  if (scan == TScan::Number && number >= 0 && static_cast<std::uint64_t>(number) < info.Names.size())
+    value = static_cast<std::uint8_t>(number);
+  else
+    ReportBadValue(section, key, text, scan == TScan::NotNumber ? bvUnreadable : bvOutOfRange);
 }
 
 bool TDIniFile::RWBoolF(std::string_view section, std::string_view ident, bool save, bool def, bool value) {

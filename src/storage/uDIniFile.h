@@ -112,9 +112,18 @@ public:
   void RWNum(std::string_view section, std::string_view ident, bool save, std::int64_t& value);
   void RWNum(std::string_view section, std::string_view ident, bool save, double& value);
   void RWNum(std::string_view section, std::string_view ident, bool save, long double& value);
+  // Reading: a stored text that is no date-time of the file form is reported; the value stays.
   void RWDateTime(std::string_view section, std::string_view ident, bool save, double& value);
+  // Checked integers: reading takes only a whole number from min to max (digit groups of ","
+  // allowed); anything else leaves the value as it was and is reported with the file, key and value.
+  void RWRange(std::string_view section, std::string_view ident, bool save, std::int32_t& value,
+               std::int32_t min, std::int32_t max);
+  void RWRange(std::string_view section, std::string_view ident, bool save, std::uint32_t& value,
+               std::uint32_t min, std::uint32_t max);
   void RWString(std::string_view section, std::string_view ident, bool save, std::string& value);
   void RWEscapedString(std::string_view section, std::string_view ident, bool save, std::string& value);
+  // Reading takes a value name (any case) or its number; anything else, and a number that names no
+  // value, leaves the value as it was and is reported.
   void RWEnum(std::string_view section, const TEnumInfo& info, bool save, std::uint8_t& value);
   template <class TEnum> void RWEnum(std::string_view section, const TEnumInfo& info, bool save, TEnum& value) {
     static_assert(sizeof(TEnum) == 1, "enumerations occupy one byte");
@@ -152,8 +161,18 @@ public:
 
   bool Loaded = false;
   bool Saved = true;
+  // Stored values that could not be read or lay outside their range since the store was made;
+  // each was reported as a warning naming the file, the key and the value.
+  std::int32_t BadValues = 0;
 
 private:
+  enum TBadValue : std::uint8_t { bvUnreadable, bvOutOfRange };
+  void ReportBadValue(std::string_view section, std::string_view ident, std::string_view value,
+                      TBadValue kind);
+  // The stored text of a checked read: false (value untouched) for a missing or empty key.
+  const std::string* Stored(std::string_view section, std::string_view ident);
+  bool ReadRange(std::string_view section, std::string_view ident, std::int64_t min, std::int64_t max,
+                 std::int64_t& value);
   void EnsureLoaded() {
     if (!Loaded) LoadFromFile(FileName);
   }

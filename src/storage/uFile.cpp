@@ -1,6 +1,7 @@
 #include "storage/uFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstdlib>
 #include <cerrno>
@@ -92,7 +93,7 @@ bool TFile::OpenHandle(const std::string& target) {
     if (Protected()) {
       // The temporary file lives beside the target, so the final rename never crosses a file system
       // and nobody else's folder is involved.
-      std::string pattern = ExtractFilePath(target) + ".~" + ExtractFileName(target) + ".XXXXXX";
+      std::string pattern = TempFileTemplate(target);
       fd = ::mkostemp(pattern.data(), O_CLOEXEC);
       if (fd >= 0) {
         TempFileName = pattern;
@@ -136,6 +137,13 @@ bool TFile::OpenHandle(const std::string& target) {
       case fmReadAndWrite: flags |= O_RDWR | O_CREAT; break;
       }
       fd = ::open(target.c_str(), flags, 0666);
+      // A folder opens for reading, but all it would give is one read error after another.
+      struct stat info {};
+      if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+      }
     }
     if (fd >= 0) {
       Handle = fd;
@@ -161,6 +169,7 @@ bool TFile::Open(std::string_view fileName, TFileMode mode) {
   BufferEnd = 0;
   DirtyLow = DirtyHigh = -1;
   Failed = false;
+  Unreadable = false;
   HeaderSize = 0;
   FileSize = 0;
   Target = FullPath(FileName);
@@ -222,6 +231,12 @@ void TFile::DetectByteOrderMark() {
   SeekBegin();
 }
 
+namespace {
+std::atomic<std::int64_t> readCount{0}, readBytes{0}, writeCount{0}, writeBytes{0};
+} // namespace
+
+TFileIOStatistics FileIOStatistics() { return {readCount.load(), readBytes.load(), writeCount.load(), writeBytes.load()}; }
+
 bool TFile::ReadAt(std::int64_t pos, void* buf, std::int64_t count, std::int64_t& done) {
   done = 0;
   auto* out = static_cast<char*>(buf);
@@ -230,6 +245,8 @@ bool TFile::ReadAt(std::int64_t pos, void* buf, std::int64_t count, std::int64_t
         ::pread(Handle, out + done, static_cast<std::size_t>(count - done), static_cast<off_t>(pos + HeaderSize + done));
     if (n > 0) {
       done += n;
+      ++readCount;
+      readBytes += n;
       continue;
     }
     if (n == 0) return true; // end of file: a short read, reported by the caller
@@ -247,6 +264,8 @@ bool TFile::WriteAt(std::int64_t pos, const void* buf, std::int64_t count, std::
                                               static_cast<off_t>(pos + HeaderSize + done));
     if (n > 0) {
       done += n;
+      ++writeCount;
+      writeBytes += n;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -319,32 +338,12 @@ bool TFile::ReadLine(std::string& line) {
   line.clear();
   if (!Opened() || Eof()) return false;
   if (Buffer.empty()) Buffer.resize(static_cast<std::size_t>(BufferSize));
-  if (Charset == csUtf16LE) {
-    while (!Eof()) {
-      if (BufferStart < 0 || FilePos < BufferStart || FilePos > BufferEnd)
-        if (!FillWindow()) break;
-      const char c = Buffer[static_cast<std::size_t>(FilePos - BufferStart)];
-      const bool unit = (c == '\n' || c == '\r') && FilePos % 2 == 0 && FilePos + 1 < FileSize;
-      if (unit) {
-        ++FilePos;
-        if (FilePos > BufferEnd && !FillWindow()) break;
-        if (Buffer[static_cast<std::size_t>(FilePos - BufferStart)] == 0) {
-          ++FilePos;
-          if (c == '\n') break;
-          continue;
-        }
-        line.push_back(c);
-        continue;
-      }
-      line.push_back(c);
-      ++FilePos;
-    }
-    return true;
-  }
+  if (Charset == csUtf16LE || Charset == csUtf16BE) return ReadUtf16Line(line);
   while (!Eof()) {
     if (BufferStart < 0 || FilePos < BufferStart || FilePos > BufferEnd) {
       if (!FillWindow()) {
         FilePos = FileSize;
+        Unreadable = true;
         break;
       }
     }
@@ -362,19 +361,71 @@ bool TFile::ReadLine(std::string& line) {
   return true;
 }
 
+bool TFile::ByteAt(std::int64_t pos, char& c) {
+  if (BufferStart < 0 || pos < BufferStart || pos > BufferEnd) {
+    const std::int64_t saved = FilePos;
+    FilePos = pos;
+    const bool filled = FillWindow();
+    FilePos = saved;
+    if (!filled) return false;
+  }
+  c = Buffer[static_cast<std::size_t>(pos - BufferStart)];
+  return true;
+}
+
+// Whole code units: a line feed or carriage return byte inside another character is no line end.
+bool TFile::ReadUtf16Line(std::string& line) {
+  const bool little = Charset == csUtf16LE;
+  while (!Eof()) {
+    char a = 0, b = 0;
+    if (FilePos + 1 >= FileSize || !ByteAt(FilePos, a) || !ByteAt(FilePos + 1, b)) {
+      // An odd byte at the end, or bytes that could not be read: no whole character.
+      Unreadable = true;
+      FilePos = FileSize;
+      break;
+    }
+    FilePos += 2;
+    const char high = little ? b : a, low = little ? a : b;
+    if (high == 0 && low == '\n') break;
+    if (high == 0 && low == '\r') continue;
+    line.push_back(a);
+    line.push_back(b);
+  }
+  return true;
+}
+
+bool TFile::NotText(const char* text) {
+  Unreadable = true;
+  FilePos = FileSize; // one warning; the following reads find the end
+  Warning(text, {FileName});
+  return false;
+}
+
 bool TFile::ReadLn(std::string& line) {
-  const bool result = ReadLine(line);
-  if (!result) return false;
+  if (Unreadable || !ReadLine(line)) {
+    line.clear();
+    return false;
+  }
+  std::string decoded;
   switch (Charset) {
   case csAnsi:
     if (!IsValidUtf8(line)) line = Windows1250ToUtf8(line);
     break;
   case csUtf8: break;
+  case csUtf16LE:
+  case csUtf16BE:
+    if (!Unreadable && !Utf16ToUtf8(line, Charset == csUtf16LE, decoded)) Unreadable = true;
+    line = std::move(decoded);
+    break;
   default:
     line.clear();
-    Warning("Unsupported charset in file %1", {FileName});
+    return NotText("Unsupported charset in file %1");
   }
-  return result;
+  if (Unreadable || line.find('\0') != std::string::npos) {
+    line.clear();
+    return NotText("File %1 cannot be read as text.");
+  }
+  return true;
 }
 
 bool TFile::Write(const void* buf, std::size_t count) {
@@ -454,9 +505,8 @@ void TFile::DropTemp() {
   if (!TempFileName.empty() && TempFileName != Target) ::unlink(TempFileName.c_str());
 }
 
-bool TFile::Commit() {
-  // Only a complete file that reached the disk may replace the target; then the rename itself is
-  // made durable by flushing the folder.
+bool TFile::SyncAndCloseTemp() {
+  // Only a complete file that reached the disk may replace the target.
   while (FileSystemCalls().Fsync(Handle) != 0) {
     const int code = errno;
     if (!IOError(FileName, code)) {
@@ -473,6 +523,12 @@ bool TFile::Commit() {
     return false;
   }
   Handle = -1;
+  return true;
+}
+
+bool TFile::Commit() {
+  if (!SyncAndCloseTemp()) return false;
+  if (DeferCommit) return true;
   const std::string folder = ExtractFilePath(Target);
   struct stat info {};
   if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -487,6 +543,7 @@ bool TFile::Commit() {
       return false;
     }
   }
+  // The rename itself is made durable by flushing the folder.
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

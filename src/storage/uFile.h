@@ -34,9 +34,11 @@ public:
   bool Opened() const { return Handle >= 0; }
   bool Eof() const { return FilePos >= FileSize; }
 
-  // Next line as raw bytes; "\r" is dropped wherever it stands, "\n" ends the line.
+  // Next line as raw bytes; "\r" is dropped wherever it stands, "\n" ends the line (in UTF-16
+  // files both count as whole code units only).
   bool ReadLine(std::string& line);
-  // Next line as UTF-8 text.
+  // Next line as UTF-8 text: 8-bit lines that are no valid UTF-8 are read as Windows-1250, UTF-16
+  // is converted. False at the end, and also when the file cannot be read as text (below).
   bool ReadLn(std::string& line);
   bool BlockRead(void* buf, std::int64_t count);
   bool BlockWrite(const void* buf, std::int64_t count);
@@ -53,6 +55,13 @@ public:
 
   std::uint8_t Charset = csUtf8;
   bool Protection = true;
+  // Set before Close: a protected write is flushed and closed but not renamed over its target;
+  // the caller replaces the target with TempFileName itself (several files at once).
+  bool DeferCommit = false;
+  // Set by ReadLn when the file could not be read as text: a character set that is not read, a
+  // NUL byte, broken UTF-16, or bytes that could not be read at all. The reading stopped there
+  // with one warning; what was read before is no whole content.
+  bool Unreadable = false;
   std::uint8_t DefaultCharset = csAnsi;
   std::string FileName;
   std::string TempFileName;
@@ -61,6 +70,9 @@ public:
   std::int64_t HeaderSize = 0;
   std::int64_t FilePos = 0;
   std::int64_t FileSize = 0;
+
+  // The file a protected write replaces: FileName's full path, a link resolved.
+  const std::string& TargetName() const { return Target; }
 
 private:
   bool Protected() const { return Protection && (Mode == fmRewrite || Mode == fmReadAndWrite); }
@@ -71,6 +83,10 @@ private:
   bool FillWindow();
   bool WriteBack();
   bool Commit();
+  bool SyncAndCloseTemp();
+  bool ByteAt(std::int64_t pos, char& c);
+  bool ReadUtf16Line(std::string& line);
+  bool NotText(const char* text);
   void DropTemp();
 
   int Handle = -1;
@@ -81,6 +97,13 @@ private:
   std::int64_t DirtyLow = -1, DirtyHigh = -1; // written range of the window, logical positions
   bool Failed = false; // a write of this open was given up: a protected write must not commit
 };
+
+// Successful platform reads and writes of every TFile since the process started, and their bytes:
+// the usage statistics add them up over all runs.
+struct TFileIOStatistics {
+  std::int64_t ReadCount = 0, ReadBytes = 0, WriteCount = 0, WriteBytes = 0;
+};
+TFileIOStatistics FileIOStatistics();
 
 // Test seam: the platform calls through which TFile and the file utilities write, flush and rename,
 // so tests can inject a full disk or a failing rename at a chosen step.

@@ -1,6 +1,7 @@
 #include "storage/uFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -147,22 +148,22 @@ bool AskRetry(const std::string& text, int& unanswered) {
   return true;
 }
 
-bool CopyContent(const std::string& source, const std::string& target, int& code) {
+// The source's bytes into a new temporary file beside target, flushed to disk; the temporary
+// file's name, or empty (nothing left behind) with the error code.
+std::string CopyIntoTemp(const std::string& source, const std::string& target, int& code) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     code = errno;
-    return false;
+    return {};
   }
   struct stat info {};
   ::fstat(in, &info);
-  // Copy to a temporary file beside the target and rename it over, so a failed copy leaves the old
-  // target whole.
-  std::string temp = ExtractFilePath(target) + ".~" + ExtractFileName(target) + ".XXXXXX";
+  std::string temp = TempFileTemplate(target);
   const int out = ::mkostemp(temp.data(), O_CLOEXEC);
   if (out < 0) {
     code = errno;
     ::close(in);
-    return false;
+    return {};
   }
   ::fchmod(out, info.st_mode & 07777);
   std::vector<char> chunk(131072);
@@ -200,12 +201,20 @@ bool CopyContent(const std::string& source, const std::string& target, int& code
     code = errno;
     ok = false;
   }
-  if (ok && FileSystemCalls().Rename(temp.c_str(), target.c_str()) != 0) {
-    code = errno;
-    ok = false;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (ok) return temp;
+  ::unlink(temp.c_str());
+  return {};
+}
+
+// Copies through a temporary file renamed over the target, so a failed copy leaves the old
+// target whole.
+bool CopyContent(const std::string& source, const std::string& target, int& code) {
+  const std::string temp = CopyIntoTemp(source, target, code);
+  if (temp.empty()) return false;
+  if (FileSystemCalls().Rename(temp.c_str(), target.c_str()) == 0) return true;
+  code = errno;
+  ::unlink(temp.c_str());
+  return false;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -268,6 +277,9 @@ std::string ShortenPath(std::string_view name) {
   if (path.size() > work.size() && path.compare(0, work.size(), work) == 0) path.erase(0, work.size());
   for (const auto& [variable, value] : Environment()) {
     if (value.size() < 2 || value[0] != '/' || variable.empty()) continue;
+    // The current folder of the shell that started the program is no fixed place: a path stored
+    // through it would point elsewhere at the next start.
+    if (variable == "PWD" || variable == "OLDPWD") continue;
     const std::string folder = value.back() == '/' ? value.substr(0, value.size() - 1) : value;
     for (std::size_t hit = path.find(folder); hit != std::string::npos; hit = path.find(folder, hit + 1)) {
       const std::size_t after = hit + folder.size();
@@ -398,16 +410,124 @@ std::string Windows1250ToUtf8(std::string_view text) {
   return result;
 }
 
+bool Utf16ToUtf8(std::string_view bytes, bool littleEndian, std::string& text) {
+  text.clear();
+  if (bytes.size() % 2 != 0) return false;
+  text.reserve(bytes.size() / 2);
+  const auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return littleEndian ? static_cast<std::uint32_t>(a | b << 8) : static_cast<std::uint32_t>(a << 8 | b);
+  };
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    std::uint32_t cp = unit(i);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 2 >= bytes.size()) return false;
+      const std::uint32_t low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    if (cp < 0x80) {
+      text.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      text.push_back(static_cast<char>(0xC0 | cp >> 6));
+      text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      text.push_back(static_cast<char>(0xE0 | cp >> 12));
+      text.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      text.push_back(static_cast<char>(0xF0 | cp >> 18));
+      text.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return true;
+}
+
+std::string TempFileTemplate(std::string_view target) {
+  return ExtractFilePath(target) + ".~" + ExtractFileName(target) + ".XXXXXX";
+}
+
+void RemoveStaleTempFiles(std::string_view target) {
+  std::string full = FullPath(target);
+  // Writes go beside the file a link points to, so that is where their leftovers are.
+  struct stat link {};
+  if (::lstat(full.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+    if (char* real = ::realpath(full.c_str(), nullptr)) {
+      full = real;
+      std::free(real);
+    }
+  const std::string folder = ExtractFilePath(full);
+  const std::string prefix = ".~" + ExtractFileName(full) + ".";
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view suffix = name.substr(prefix.size());
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      continue;
+    struct stat info {};
+    const std::string path = folder + std::string(name);
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(path);
+  }
+  ::closedir(dir);
+  for (const std::string& path : stale) {
+    if (MainLogAccepts(mlDebug)) MainLogAdd("Delete file " + Quoted(path), mlDebug);
+    ::unlink(path.c_str());
+  }
+}
+
+std::string CopyToTempFile(std::string_view source, std::string_view target, int& code) {
+  return CopyIntoTemp(FullPath(source), FullPath(target), code);
+}
+
 bool ReadStringFromFile(std::string_view fileName, std::string& text) {
   text.clear();
   TFile file;
   if (!file.Open(fileName, fmReadOnly)) return false;
+  bool read = true;
   if (file.FileSize > 0) {
     text.resize(static_cast<std::size_t>(file.FileSize));
-    if (!file.BlockRead(text.data(), file.FileSize)) text.resize(static_cast<std::size_t>(file.FilePos));
+    read = file.BlockRead(text.data(), file.FileSize);
   }
-  if (file.Charset == csAnsi && !IsValidUtf8(text)) text = Windows1250ToUtf8(text);
   file.Close();
+  if (!read) {
+    // The rest of the file could not be read: a part is no content to go on with.
+    text.clear();
+    return false;
+  }
+  std::string decoded;
+  switch (file.Charset) {
+  case csAnsi:
+    if (!IsValidUtf8(text)) text = Windows1250ToUtf8(text);
+    break;
+  case csUtf8:
+    break;
+  case csUtf16LE:
+  case csUtf16BE:
+    if (!Utf16ToUtf8(text, file.Charset == csUtf16LE, decoded)) {
+      text.clear();
+      Warning("File %1 cannot be read as text.", {std::string(fileName)});
+      return false;
+    }
+    text = std::move(decoded);
+    break;
+  default:
+    text.clear();
+    Warning("Unsupported charset in file %1", {std::string(fileName)});
+    return false;
+  }
+  if (text.find('\0') != std::string::npos) {
+    text.clear();
+    Warning("File %1 cannot be read as text.", {std::string(fileName)});
+    return false;
+  }
   return true;
 }
 
@@ -417,7 +537,7 @@ bool ReadLinesFromFile(std::string_view fileName, TArrayOfString& lines) {
   std::string line;
   while (file.ReadLn(line)) lines.push_back(line);
   file.Close();
-  return true;
+  return !file.Unreadable;
 }
 
 bool ReadBlockFromFile(std::string_view fileName, std::vector<char>& buffer) {

@@ -103,3 +103,16 @@ std::string DialogFilter(const std::vector<std::string>& extensions, const std::
 // Text conversion shared with TFile: valid UTF-8 stays, anything else is read as Windows-1250.
 bool IsValidUtf8(std::string_view text);
 std::string Windows1250ToUtf8(std::string_view text);
+// UTF-16 code units (two bytes each) as UTF-8; false for an odd byte count or a lone surrogate.
+bool Utf16ToUtf8(std::string_view bytes, bool littleEndian, std::string& text);
+
+// A replacing write goes to a temporary file beside its target, named after this mkstemp pattern
+// (".~" + name + ".XXXXXX"), so the final rename never leaves the target's file system.
+std::string TempFileTemplate(std::string_view target);
+// Removes the temporary files that interrupted writes of this target left beside it. Only for a
+// caller that knows no other write of the target can be running, because it holds the lock that
+// every such write takes.
+void RemoveStaleTempFiles(std::string_view target);
+// Copies a file into a new temporary file beside target (flushed to disk, not renamed); the
+// temporary file's name, or empty with the system's error code.
+std::string CopyToTempFile(std::string_view source, std::string_view target, int& code);

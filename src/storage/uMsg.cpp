@@ -10,9 +10,11 @@
 
 namespace {
 
+// Button captions and level titles are shown translated.
 constexpr std::array<const char*, 11> ButtonCaptions = {
     "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
+// Shown translated as the dialog titles.
 constexpr std::array<const char*, 7> LevelTitles = {"Confirm", "Debug",       "Information", "Warning",
                                                     "Error",   "Fatal Error", ""};
 
@@ -27,19 +29,9 @@ TMessageState& State() {
   return state;
 }
 
-// The dialog keeps the history; the presenter sees the newest record with its place in it.
 TMessageAnswer PresentRecord(std::size_t index) {
   TMessageState& state = State();
-  const TIgnore& record = state.History[index];
-  TMessageRequest request;
-  request.Level = record.Level;
-  request.Title = Translate(LevelTitles[record.Level]);
-  request.Text = ReplaceParams(record.Text, record.Params);
-  request.Buttons = record.Buttons;
-  request.TimeLeft = record.TimeLeft;
-  request.Created = record.Created;
-  request.RecordIndex = static_cast<int>(index);
-  request.RecordCount = static_cast<int>(state.History.size());
+  const TMessageRequest request = MessageRecordRequest(index);
   state.Showing = true;
   TMessageAnswer answer;
   try {
@@ -49,28 +41,24 @@ TMessageAnswer PresentRecord(std::size_t index) {
     throw;
   }
   state.Showing = false;
-  TIgnore& shown = state.History[index]; // the presenter may have added records
-  if (answer.Button < 0 || answer.Button >= static_cast<int>(shown.Buttons.size())) {
+  if (answer.Button < 0 || answer.Button >= static_cast<int>(state.History[index].Buttons.size())) {
     answer.Button = -1;
     return answer;
   }
-  shown.Result = answer.Button;
-  if (answer.Remember != 0) {
-    shown.Remember = std::min<std::uint8_t>(answer.Remember, 2);
-    state.Mode = std::max(state.Mode, shown.Remember);
-  }
+  AnswerMessage(index, answer.Button, answer.Remember);
   return answer;
 }
 
 // Shows a record; after an answer the dialog moves on to the messages that arrived while it was
-// open and are still unanswered, instead of closing.
+// open and are still unanswered, instead of closing. A presenter that browses the history moves on
+// by itself.
 int ShowRecord(std::size_t index) {
   TMessageState& state = State();
   const std::size_t firstNew = state.History.size();
   const TMessageAnswer answer = PresentRecord(index);
-  if (answer.Button < 0) return -1;
-  for (std::size_t next = firstNew; next < state.History.size() && state.Mode != 2; ++next)
-    if (state.History[next].Result < 0 && PresentRecord(next).Button < 0) break;
+  if (answer.Button < 0 || answer.MovedOn) return answer.Button;
+  for (int next; state.Mode != 2 && (next = NextUnansweredMessage(index, firstNew)) >= 0;)
+    if (PresentRecord(static_cast<std::size_t>(next)).Button < 0) break;
   return answer.Button;
 }
 
@@ -155,9 +143,11 @@ void Information(std::string_view text, const std::vector<std::string>& params) 
 void Warning(std::string_view text, const std::vector<std::string>& params) { ShowMessage(mlWarning, text, params); }
 void Error(std::string_view text, const std::vector<std::string>& params) { ShowMessage(mlError, text, params); }
 
-TDlgButton Confirmation(std::string_view text, TDlgButtons buttons) {
+TDlgButton Confirmation(std::string_view text, TDlgButtons buttons) { return Confirmation(text, {}, buttons); }
+
+TDlgButton Confirmation(std::string_view text, const std::vector<std::string>& params, TDlgButtons buttons) {
   std::vector<TDlgButton> order;
-  return Chosen(Ask(mlConfirmation, Translate(text), {}, buttons, order), order, mbCancel);
+  return Chosen(Ask(mlConfirmation, Translate(text), params, buttons, order), order, mbCancel);
 }
 
 int ErrorRetryAnswer(std::string_view text) {
@@ -225,6 +215,41 @@ void ShowMessageHistory() {
 }
 
 std::vector<TIgnore>& MessageHistory() { return State().History; }
+
+TMessageRequest MessageRecordRequest(std::size_t index) {
+  const TMessageState& state = State();
+  const TIgnore& record = state.History.at(index);
+  TMessageRequest request;
+  request.Level = record.Level;
+  request.Title = Translate(LevelTitle(record.Level));
+  request.Text = ReplaceParams(record.Text, record.Params);
+  request.Buttons = record.Buttons;
+  request.TimeLeft = record.TimeLeft;
+  request.Created = record.Created;
+  request.RecordIndex = static_cast<int>(index);
+  request.RecordCount = static_cast<int>(state.History.size());
+  return request;
+}
+
+void AnswerMessage(std::size_t index, int button, std::uint8_t remember) {
+  TMessageState& state = State();
+  TIgnore& record = state.History.at(index);
+  if (button < 0 || button >= static_cast<int>(record.Buttons.size())) return;
+  record.Result = button;
+  if (remember != 0) {
+    record.Remember = std::min<std::uint8_t>(remember, 2);
+    state.Mode = std::max(state.Mode, record.Remember);
+  }
+}
+
+int NextUnansweredMessage(std::size_t opened, std::size_t firstNew) {
+  const auto& history = State().History;
+  if (opened < history.size() && opened < firstNew && history[opened].Result < 0)
+    return static_cast<int>(opened);
+  for (std::size_t i = firstNew; i < history.size(); ++i)
+    if (history[i].Result < 0) return static_cast<int>(i);
+  return -1;
+}
 
 std::uint8_t AnswerMode() { return State().Mode; }
 

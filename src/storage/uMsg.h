@@ -56,6 +56,8 @@ void Warning(std::string_view text, const std::vector<std::string>& params = {})
 void Error(std::string_view text, const std::vector<std::string>& params = {});
 // Asks; the chosen button, mbCancel when none was chosen.
 TDlgButton Confirmation(std::string_view text, TDlgButtons buttons);
+// The same with %1, %2 ... filled in after the translation.
+TDlgButton Confirmation(std::string_view text, const std::vector<std::string>& params, TDlgButtons buttons);
 // Asks "Retry" or "Ignore"; true unless "Ignore" was chosen.
 bool ErrorRetry(std::string_view text);
 // The same question; the chosen button, or -1 when the dialog closed without an answer. File
@@ -78,6 +80,14 @@ void ShowMessageHistory();
 
 // The process-wide history and answer mode, for the dialog that browses them.
 std::vector<TIgnore>& MessageHistory();
+// What the dialog shows of a record: title by level, text with its parameters, place in the history.
+TMessageRequest MessageRecordRequest(std::size_t index);
+// Records the chosen button of a record (ignored when out of range); a remembered answer raises the
+// answer mode, which never goes back.
+void AnswerMessage(std::size_t index, int button, std::uint8_t remember);
+// Where an open dialog goes after an answer: the record it opened on while that is unanswered, else
+// the first unanswered record that arrived while it was open (from firstNew on); -1 when none.
+int NextUnansweredMessage(std::size_t opened, std::size_t firstNew);
 std::uint8_t AnswerMode(); // 0 = ask; 1 = answer identical messages from the history; 2 = show nothing
 // Tests only: forgets the history and returns to asking.
 void ResetMessageHistory();

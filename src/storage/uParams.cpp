@@ -6,6 +6,7 @@
 #include "storage/uFiles.h"
 #include "storage/uLog.h"
 #include "storage/uMsg.h"
+#include "text/uStrings.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ struct TParams {
 TParams& Params() {
   static TParams params;
   return params;
-}
-
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
 }
 
 std::string_view Unquote(std::string_view text) {
@@ -96,14 +90,15 @@ void ProcessParam(std::string_view argument) {
   const TParams& params = Params();
   bool bareFile = params.FileIndex >= 0;
   bool bareNumber = params.NumberIndex >= 0;
-  if (arg.front() == '-' || arg.front() == '/') {
+  // Options start with "-"; a name starting with "/" is an absolute file name.
+  if (arg.front() == '-') {
     arg.remove_prefix(1);
     if (arg.empty()) return;
     bareFile = bareNumber = false;
   }
-  const std::string upper = Upper(arg);
+  const std::string upper = AsciiUpperCase(arg);
   for (std::size_t i = 0; i < params.List.size(); ++i) {
-    const std::string name = Upper(params.List[i].Name);
+    const std::string name = AsciiUpperCase(params.List[i].Name);
     if (name.empty() || upper.compare(0, name.size(), name) != 0) continue;
     std::string_view value = arg.substr(name.size());
     if (!value.empty() && value.front() == '=') value.remove_prefix(1);
@@ -130,6 +125,10 @@ std::string ParamsHelpText() {
   return text + ".";
 }
 
-void ShowParamsHelp() { Information(ParamsHelpText()); }
+void ShowParamsHelp() {
+  Information(ParamsHelpText());
+}
 
-void ClearParams() { Params() = TParams{}; }
+void ClearParams() {
+  Params() = TParams{};
+}

@@ -16,6 +16,7 @@
 #include "evaluator/uParserMsg.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
+#include "text/uLocaleDates.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 
@@ -55,10 +56,7 @@ std::int32_t ScanField(std::string_view text) { return StringToInteger(text); }
 
 // The first character (UTF-8) of a locale separator.
 std::string FirstCharacter(const std::string& s) {
-  if (s.empty()) return s;
-  std::size_t length = 1;
-  while (length < s.size() && (static_cast<unsigned char>(s[length]) & 0xC0) == 0x80) ++length;
-  return s.substr(0, length);
+  return s.empty() ? s : s.substr(0, Utf8CharLength(s, 0));
 }
 
 void SetSeparators(TDParser& parser, bool useLocale) {
@@ -77,12 +75,14 @@ std::vector<std::string_view> Split(std::string_view text, char delimiter) {
   return fields;
 }
 
-// The locale the display dates are written in, so that what the program shows reads back.
-icu::Locale DisplayLocale() {
-  return LocaleFormats.DateLocale.empty() ? icu::Locale::getDefault() : icu::Locale(LocaleFormats.DateLocale.c_str());
+// A date-time value keeps its time of day as a positive fraction, also before 1899-12-30, where
+// the day is the whole part counted towards zero: 10:00 on a negative day lies below the day.
+double ComposeDateTime(double date, double time) {
+  return date < 0 ? date - time : date + time;
 }
 
-// The user's locale: the whole text must be one date, time or date-time of one of the given styles.
+// The user's locale: the whole text must be one date, time or date-time of one of the given styles,
+// and a real day of the calendar.
 std::optional<double> ParseLocale(std::string_view text, const std::vector<std::unique_ptr<icu::DateFormat>>& formats,
                                   bool timeOnly) {
   const std::string trimmed = Trim(text);
@@ -90,14 +90,15 @@ std::optional<double> ParseLocale(std::string_view text, const std::vector<std::
   if (source.isEmpty()) return std::nullopt;
   for (const auto& format : formats) {
     if (!format) continue;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(DisplayLocale(), status));
-    if (U_FAILURE(status) || !calendar) continue;
+    std::unique_ptr<icu::Calendar> calendar = DisplayCalendar();
+    if (!calendar) continue;
     calendar->clear();
     icu::ParsePosition position(0);
     format->parse(source, *calendar, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != source.length()) continue;
-    status = U_ZERO_ERROR;
+    // The calendar is not lenient: a field out of its range (February 30, month 13, 25 o'clock)
+    // fails here instead of moving the date on.
+    UErrorCode status = U_ZERO_ERROR;
     const int hour = calendar->get(UCAL_HOUR_OF_DAY, status);
     const int minute = calendar->get(UCAL_MINUTE, status);
     const int second = calendar->get(UCAL_SECOND, status);
@@ -112,22 +113,24 @@ std::optional<double> ParseLocale(std::string_view text, const std::vector<std::
     const int day = calendar->get(UCAL_DATE, status);
     double date = 0;
     if (U_FAILURE(status) || !TryEncodeDate(year, month, day, date)) continue;
-    return date + time / MsPerDay;
+    return ComposeDateTime(date, time / MsPerDay);
   }
   return std::nullopt;
 }
 
+// The locale's own patterns read what the display writes (four-digit years are taken literally) and
+// what people type (a two-digit year in the century around today).
 std::vector<std::unique_ptr<icu::DateFormat>> DateFormats() {
   std::vector<std::unique_ptr<icu::DateFormat>> formats;
   for (auto style : {icu::DateFormat::kShort, icu::DateFormat::kMedium, icu::DateFormat::kLong})
-    formats.emplace_back(icu::DateFormat::createDateInstance(style, DisplayLocale()));
+    formats.push_back(DisplayDateFormat(dkDate, style, style, false));
   return formats;
 }
 
 std::vector<std::unique_ptr<icu::DateFormat>> TimeFormats() {
   std::vector<std::unique_ptr<icu::DateFormat>> formats;
   for (auto style : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
-    formats.emplace_back(icu::DateFormat::createTimeInstance(style, DisplayLocale()));
+    formats.push_back(DisplayDateFormat(dkTime, style, style, false));
   return formats;
 }
 
@@ -135,7 +138,7 @@ std::vector<std::unique_ptr<icu::DateFormat>> DateTimeFormats() {
   std::vector<std::unique_ptr<icu::DateFormat>> formats;
   for (auto date : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
     for (auto time : {icu::DateFormat::kShort, icu::DateFormat::kMedium})
-      formats.emplace_back(icu::DateFormat::createDateTimeInstance(date, time, DisplayLocale()));
+      formats.push_back(DisplayDateFormat(dkDateTime, date, time, false));
   for (auto& format : DateFormats()) formats.push_back(std::move(format));
   return formats;
 }
@@ -207,12 +210,12 @@ std::int32_t TextToDuration(std::string_view text, std::int32_t min, std::int32_
   return static_cast<std::int32_t>(std::min<std::uint32_t>(ms, 2147483647u));
 }
 
-double TextToDate(std::string_view text, TInputForm form, TMessageReceiver* receiver) {
-  if (form == ifDisplay) {
-    if (Trim(text).empty()) return 0;
-    if (const auto date = ParseLocale(text, DateFormats(), false)) return std::floor(*date);
-    NotReadable("Invalid date %1.", text);
-  }
+namespace {
+
+// The file form's scanner; invalid tells a reported impossible date from an empty text or an
+// unknown layout (both 0 without a word).
+double FileDate(std::string_view text, TMessageReceiver* receiver, bool& invalid) {
+  invalid = false;
   if (text.empty()) return 0;
   int year = 0, month = 0, day = 0;
   auto fields = [&](char delimiter, int& a, int& b, int& c) {
@@ -245,12 +248,25 @@ double TextToDate(std::string_view text, TInputForm form, TMessageReceiver* rece
   if (month > 50) month -= 50;
   double date = 0;
   if (TryEncodeDate(year, month, day, date)) return date;
+  invalid = true;
   const std::string shown(text);
   if (receiver != nullptr)
     receiver->Report(mlWarning, ReplaceParams(Translate("Invalid date %1."), {shown}));
   else
     Error("Invalid date %1.", {shown});
   return 0;
+}
+
+} // namespace
+
+double TextToDate(std::string_view text, TInputForm form, TMessageReceiver* receiver) {
+  if (form == ifDisplay) {
+    if (Trim(text).empty()) return 0;
+    if (const auto date = ParseLocale(text, DateFormats(), false)) return std::trunc(*date);
+    NotReadable("Invalid date %1.", text);
+  }
+  bool invalid = false;
+  return FileDate(text, receiver, invalid);
 }
 
 double TextToDateTime(std::string_view text, TInputForm form) {
@@ -263,7 +279,11 @@ double TextToDateTime(std::string_view text, TInputForm form) {
   const std::string_view datePart = text.substr(0, blank);
   std::string_view timePart = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
   timePart = timePart.substr(0, timePart.find('\r'));
-  return TextToDate(datePart, ifFile) + TextToTime(timePart, ifFile);
+  bool invalid = false;
+  const double date = FileDate(datePart, nullptr, invalid);
+  // An impossible day gives no date at all, not its time of day alone.
+  if (invalid) return 0;
+  return ComposeDateTime(date, TextToTime(timePart, ifFile));
 }
 
 double TextToTime(std::string_view text, TInputForm form) {

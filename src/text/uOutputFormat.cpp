@@ -18,6 +18,7 @@
 #include <unicode/unistr.h>
 
 #include "text/uDictionary.h"
+#include "text/uLocaleDates.h"
 #include "text/uStrings.h"
 
 std::uint8_t NumericBase = 10;
@@ -152,10 +153,7 @@ std::string ToUtf8(const icu::UnicodeString& s) {
   return result;
 }
 
-enum TDateFormatKind { dkDate, dkTime, dkDateTime };
-
-// Formatters of the display form, made once per locale; a proleptic Gregorian calendar in GMT so
-// that a date-time value is shown as it is, with no zone shift or Julian dates.
+// Formatters of the display form, made once per locale.
 icu::DateFormat* DisplayFormatter(TDateFormatKind kind) {
   static std::string cachedLocale;
   static std::unique_ptr<icu::DateFormat> formatters[3];
@@ -163,21 +161,8 @@ icu::DateFormat* DisplayFormatter(TDateFormatKind kind) {
   if (!made || cachedLocale != LocaleFormats.DateLocale) {
     made = true;
     cachedLocale = LocaleFormats.DateLocale;
-    const icu::Locale locale(cachedLocale.c_str());
-    formatters[dkDate].reset(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
-    formatters[dkTime].reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
-    formatters[dkDateTime].reset(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, locale));
-    for (auto& f : formatters) {
-      if (!f) continue;
-      UErrorCode status = U_ZERO_ERROR;
-      auto calendar = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), locale, status);
-      if (U_SUCCESS(status)) {
-        calendar->setGregorianChange(-std::numeric_limits<double>::max(), status);
-        if (U_SUCCESS(status)) f->adoptCalendar(calendar.release());
-      }
-      f->setTimeZone(*icu::TimeZone::getGMT());
-    }
+    for (TDateFormatKind k : {dkDate, dkTime, dkDateTime})
+      formatters[k] = DisplayDateFormat(k, icu::DateFormat::kShort, icu::DateFormat::kMedium, true);
   }
   return formatters[kind].get();
 }

@@ -397,8 +397,38 @@ bool GrowCapacity(std::size_t capacity, std::size_t& needed) {
   return needed == 0 && capacity > 0;
 }
 
+std::size_t Utf8CharLength(std::string_view text, std::size_t index) {
+  if (index >= text.size()) return 1;
+  const auto lead = static_cast<unsigned char>(text[index]);
+  std::size_t length = 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  if (length == 1 || length > text.size() - index) return 1;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[index + k]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
 std::uint32_t HashText(std::string_view text) {
   std::uint32_t h = 0;
   for (char c : text) h = h * 31u + static_cast<unsigned char>(c);
   return h;
+}
+
+std::string AsciiUpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string AsciiLowerCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
 }

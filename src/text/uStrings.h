@@ -110,6 +110,9 @@ void ReplaceSeveral(std::string& s, std::span<const std::string> olds, std::span
 
 // ---- Tables and rules ----
 
+// Only "a".."z" / "A".."Z" change: the case rule of keys, option names and file extensions.
+std::string AsciiUpperCase(std::string_view text);
+std::string AsciiLowerCase(std::string_view text);
 // Upper case of "a".."z" and of the accented letters of the Central European set, on UTF-8 text;
 // every other byte sequence is left unchanged.
 std::string UpperCaseCP(std::string_view text);
@@ -117,6 +120,9 @@ std::string UpperCaseCP(std::string_view text);
 // two that is at least needed, but at least 8, and the result is true. needed 0 with a positive
 // capacity is true as well (release). Otherwise false and needed is unchanged.
 bool GrowCapacity(std::size_t capacity, std::size_t& needed);
+// Bytes of the UTF-8 character that starts at index (from 0): its whole sequence when the lead byte
+// is followed by the continuation bytes it announces, otherwise 1 (ASCII, a stray byte, the end).
+std::size_t Utf8CharLength(std::string_view text, std::size_t index);
 // h = h * 31 + byte over all bytes, 32-bit wrapping, from 0.
 std::uint32_t HashText(std::string_view text);
 // "0".."9" give 0..9, letters give 10..35 (either case), every other byte 0.

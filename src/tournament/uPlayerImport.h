@@ -7,8 +7,9 @@
 
 #include "engine/uTour.h"
 
-// The players read (0 when the file cannot be opened). A rating or lot that is no number within
-// its range raises EConvertError; the players read before it stay, with their entries.
+// The players read, or -1 when the file cannot be opened or read as text (nothing is imported
+// then). A rating or lot that is no number within its range raises EConvertError; the players read
+// before it stay, with their entries.
 std::int32_t ImportPlayers(TTour& tour, const std::string& fileName);
 // The import dialog's filter: any players file, players file, text files, all files.
 std::string PlayerImportFilter();

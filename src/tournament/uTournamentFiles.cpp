@@ -8,6 +8,7 @@
 #include "platform/uProjectInfo.h"
 #include "storage/uDIniFile.h"
 #include "storage/uFile.h"
+#include "storage/uFileGroup.h"
 #include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "storage/uWatch.h"
@@ -178,8 +179,11 @@ std::string RoundDescriptionsText(const TTour& tour) {
   return text;
 }
 
-bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save) {
-  TDIniFile ini(fileName);
+namespace {
+
+constexpr std::int32_t MaxInt = 2147483647;
+
+void RWTournamentInfo(TDIniFile& ini, TTour& tour, bool save) {
   if (save) {
     ini.WriteString(MainSection, "Program", ProductName);
     ini.WriteString(MainSection, "Version", ProductVersion);
@@ -187,27 +191,72 @@ bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save
   ini.RWString(MainSection, "Name", save, tour.Name);
   ini.RWString(MainSection, "Site", save, tour.Site);
   // No start time is written as an empty value; read back it must stay none, not become the time
-  // of loading (the store's rule for an empty date-time is the caller's default).
-  if (!save && ini.ValueExists(MainSection, "StartTime") && ini.ReadString(MainSection, "StartTime", "").empty())
-    tour.StartTime = 0;
-  else
-    ini.RWDateTime(MainSection, "StartTime", save, tour.StartTime);
+  // of loading (the store's rule for an empty or unreadable date-time is the caller's default).
+  if (!save) tour.StartTime = 0;
+  ini.RWDateTime(MainSection, "StartTime", save, tour.StartTime);
   ini.RWEnum(MainSection, TourTypeInfo, save, tour.TourType);
   ini.RWEnum(MainSection, PairingTypeInfo, save, tour.PairingType);
-  ini.RWNum(MainSection, "MaxLoses", save, tour.MaxLoses);
-  ini.RWNum(MainSection, "WinScore", save, tour.Scores[WinScore]);
-  ini.RWNum(MainSection, "DrawScore", save, tour.Scores[DrawScore]);
-  ini.RWNum(MainSection, "LoseScore", save, tour.Scores[LoseScore]);
-  ini.RWNum(MainSection, "WinCScore", save, tour.Scores[WinCScore]);
-  ini.RWNum(MainSection, "LoseCScore", save, tour.Scores[LoseCScore]);
-  ini.RWNum(MainSection, "FreeRoundScore", save, tour.Scores[FreeRoundScore]);
-  ini.RWNum(MainSection, "AbortScore", save, tour.Scores[AbortScore]);
-  if (!save) return true;
-  // A settings file that could not be written fails the save: it is the document itself.
-  const bool written = ini.Save();
-  ini.Saved = true; // reported once; the store must not try again when it goes
-  return written;
+  // The ranges the options dialog accepts: a value beyond them would have wrapped, and the
+  // standings are summed from the points.
+  ini.RWRange(MainSection, "MaxLoses", save, tour.MaxLoses, 1, MaxInt);
+  ini.RWRange(MainSection, "WinScore", save, tour.Scores[WinScore], 0, MaxResultPoints);
+  ini.RWRange(MainSection, "DrawScore", save, tour.Scores[DrawScore], 0, MaxResultPoints);
+  ini.RWRange(MainSection, "LoseScore", save, tour.Scores[LoseScore], 0, MaxResultPoints);
+  ini.RWRange(MainSection, "WinCScore", save, tour.Scores[WinCScore], 0, MaxResultPoints);
+  ini.RWRange(MainSection, "LoseCScore", save, tour.Scores[LoseCScore], 0, MaxResultPoints);
+  ini.RWRange(MainSection, "FreeRoundScore", save, tour.Scores[FreeRoundScore], 0, MaxResultPoints);
+  ini.RWRange(MainSection, "AbortScore", save, tour.Scores[AbortScore], 0, MaxResultPoints);
 }
+
+} // namespace
+
+bool TournamentInfoText(const TTour& tour, const std::string& fileName, std::string& text) {
+  TDIniFile ini(fileName);
+  // Keys of other programs stay; a file that exists but could not be read is never written over.
+  if (!ini.LoadFromFile()) return false;
+  TTour copy = tour;
+  RWTournamentInfo(ini, copy, true);
+  text = ini.Text();
+  ini.Saved = true; // the caller writes the text
+  return true;
+}
+
+bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save) {
+  if (save) {
+    std::string text;
+    // A settings file that could not be written fails the save: it is the document itself.
+    return TournamentInfoText(tour, fileName, text) && WriteStringToFile(fileName, text, false, 1);
+  }
+  TDIniFile ini(fileName);
+  if (!ini.LoadFromFile()) return false;
+  RWTournamentInfo(ini, tour, false);
+  return true;
+}
+
+namespace {
+
+// A byte-order mark repeated at the top of a file (a copy of a copy) is no text of the first line.
+void DropByteOrderMarks(std::string& line) {
+  static constexpr std::string_view Mark = "\xEF\xBB\xBF";
+  std::size_t cut = 0;
+  while (line.compare(cut, Mark.size(), Mark) == 0) cut += Mark.size();
+  line.erase(0, cut);
+}
+
+// Reads the rating or lot field that starts at `column` of `line`; a text that is no number within
+// range ends the load with the file, line and column of the fault.
+std::int32_t PlayerNumber(std::string_view text, const std::string& fileName, std::int32_t line,
+                          std::size_t column, TFile& file) {
+  TParserMessages field;
+  const std::int32_t value = TextToInt(text, false, 0, 0, MaxInt, 1, &field);
+  if (field.Count() == 0) return value;
+  TParserMessages report;
+  MoveMessages(field, report, line, static_cast<std::int32_t>(column));
+  file.Close(); // a load that ends here must not leave the file to a forced close
+  throw EConvertError(report.FileReportText(fileName));
+}
+
+} // namespace
 
 bool LoadPlayerList(TTour& tour, const std::string& fileName) {
   TFile file;
@@ -217,16 +266,21 @@ bool LoadPlayerList(TTour& tour, const std::string& fileName) {
     tour.Players.resize(static_cast<std::size_t>(std::max(tour.PlayerCount, 0)));
   TFreeLots lots(tour);
   std::string raw;
-  while (file.ReadLn(raw)) {
+  for (std::int32_t lineIndex = 0; file.ReadLn(raw); ++lineIndex) {
+    if (lineIndex == 0) DropByteOrderMarks(raw);
     const std::string line = DelComment(raw);
-    if (line.empty()) continue;
+    // A line of blanks is as empty as an empty one: a nameless player would shift every desk.
+    if (Trim(line).empty()) continue;
     std::size_t pos = 1;
     TPlayer player;
     player.Name = Trim(ReadToChar(line, pos, '\t'));
     player.BornDate = TextToDate(ReadToChar(line, pos, '\t'), ifFile);
-    player.Rating = TextToInt(ReadToChar(line, pos, '\t'), false, 0, 0, 2147483647, 1, nullptr);
+    std::size_t column = pos - 1;
+    player.Rating = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file);
     std::int32_t lot = 0;
-    if (pos <= line.size()) lot = TextToInt(ReadToChar(line, pos, '\t'), false, 0, 0, 2147483647, 1, nullptr);
+    column = pos - 1;
+    if (pos <= line.size())
+      lot = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file);
     player.Lot = lot != 0 ? lot : lots.First();
     lots.Take(player.Lot);
     player.Club = Trim(ReadToChar(line, pos, '\t'));
@@ -235,7 +289,7 @@ bool LoadPlayerList(TTour& tour, const std::string& fileName) {
     tour.AddPlayer(player);
   }
   file.Close();
-  return true;
+  return !file.Unreadable;
 }
 
 bool SavePlayerList(const TTour& tour, const std::string& fileName) {
@@ -253,6 +307,7 @@ bool LoadRounds(TTour& tour, const std::string& fileName) {
     std::string line;
     std::int32_t lineIndex = 0;
     while (file.ReadLn(line)) {
+      if (lineIndex == 0) DropByteOrderMarks(line);
       tour.Rounds.emplace_back();
       ++tour.RoundCount;
       TRound& round = tour.Rounds.back();
@@ -272,20 +327,24 @@ bool LoadRounds(TTour& tour, const std::string& fileName) {
       ++lineIndex;
     }
     file.Close();
-    LoadRoundDescriptions(tour, fileName);
+    if (file.Unreadable) refused = true;
+    if (!LoadRoundDescriptions(tour, fileName)) refused = true;
   }
   messages.ShowAndClear(fileName);
   DeriveRoundEntries(tour);
   return opened && !refused;
 }
 
-void LoadRoundDescriptions(TTour& tour, const std::string& fileName) {
+bool LoadRoundDescriptions(TTour& tour, const std::string& fileName) {
   tour.RoundDescriptions.clear();
   const std::string name = TournamentFileName(fileName, "trd");
-  // The descriptions are optional: a missing file is no question to the user.
-  if (!FileExistsEx(name)) return;
+  // The descriptions are optional: a missing file is no question to the user. One that is there
+  // but cannot be read fails the load, or the next save would write nothing over it.
+  if (!FileExistsEx(name)) return true;
   TArrayOfString lines;
-  if (ReadLinesFromFile(name, lines)) tour.RoundDescriptions = std::move(lines);
+  if (!ReadLinesFromFile(name, lines)) return false;
+  tour.RoundDescriptions = std::move(lines);
+  return true;
 }
 
 bool SaveRounds(const TTour& tour, const std::string& fileName) {
@@ -324,9 +383,50 @@ void UnwatchTournament(const std::string& fileName) {
   UnwatchFile(TournamentFileName(fileName, "tro"));
 }
 
+std::string TournamentLockFileName(std::string_view anyFileName) {
+  const std::string base = DelFileExt(FullPath(anyFileName));
+  return ExtractFilePath(base) + ".~" + ExtractFileName(base) + ".lock";
+}
+
+namespace {
+
+std::chrono::milliseconds LockWait(5000);
+
+// Every file of a set, in the order a save replaces them; the settings file is the document's
+// own file, whatever its extension.
+std::array<std::string, TournamentFileTypeCount> SetFileNames(const std::string& fileName) {
+  return {TournamentFileName(fileName, "tro"), TournamentFileName(fileName, "trd"),
+          TournamentFileName(fileName, "tpl"), fileName};
+}
+
+} // namespace
+
+void SetTournamentLockWait(std::chrono::milliseconds wait) {
+  LockWait = wait;
+}
+std::chrono::milliseconds TournamentLockWait() {
+  return LockWait;
+}
+
+bool LockTournament(TFileLock& lock, const std::string& fileName, TLockMode mode) {
+  const std::string lockFileName = TournamentLockFileName(fileName);
+  if (TFileLock::HeldByProcess(lockFileName)) return true;
+  switch (lock.Acquire(lockFileName, mode, LockWait)) {
+  case lrLocked:
+  case lrFailed:
+    return true;
+  case lrBusy:
+    break;
+  }
+  Warning(Translate("The tournament %1 is in use by another program; try again later."), {fileName});
+  return false;
+}
+
 bool LoadTournament(TTour& tour, const std::string& fileName) {
+  TFileLock lock;
+  if (!LockTournament(lock, fileName, lmShared)) return false;
   tour = TTour();
-  ReadWriteTournamentInfo(tour, fileName, false);
+  if (!ReadWriteTournamentInfo(tour, fileName, false)) return false;
   WatchTournament(fileName);
   bool loaded = false;
   try {
@@ -343,9 +443,22 @@ bool LoadTournament(TTour& tour, const std::string& fileName) {
 }
 
 bool SaveTournament(TTour& tour, const std::string& fileName) {
+  TFileLock lock;
+  if (!LockTournament(lock, fileName, lmExclusive)) return false;
   UnwatchTournament(fileName);
-  const bool saved = SaveRounds(tour, fileName) && SavePlayerList(tour, fileName) &&
-                     ReadWriteTournamentInfo(tour, fileName, true);
+  const auto names = SetFileNames(fileName);
+  std::string info;
+  bool saved = TournamentInfoText(tour, names[3], info);
+  if (saved) {
+    TFileGroupWriter files;
+    saved = files.Add(names[0], RoundsText(tour)) && files.Add(names[1], RoundDescriptionsText(tour)) &&
+            files.Add(names[2], PlayerListText(tour)) && files.Add(names[3], info) && files.Commit();
+  }
+  // Under the exclusive lock no other save of the set runs: every temporary file of its files is
+  // a leftover of one that was interrupted.
+  TLockMode held = lmShared;
+  if (saved && TFileLock::HeldByProcess(TournamentLockFileName(fileName), &held) && held == lmExclusive)
+    for (const std::string& name : names) RemoveStaleTempFiles(name);
   WatchTournament(fileName);
   return saved;
 }

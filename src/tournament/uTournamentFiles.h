@@ -9,12 +9,14 @@
 // tournament (uActiveTour) and are what the main window answers the document manager with.
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/uTour.h"
+#include "storage/uFileLock.h"
 
 struct TTournamentFileType {
   const char* Extension;
@@ -35,17 +37,24 @@ std::string PlayerListText(const TTour& tour);
 std::string RoundsText(const TTour& tour);
 std::string RoundDescriptionsText(const TTour& tour);
 
-// Reads (save false) or writes the settings file. True, unless writing it failed.
+// Reads (save false) or writes the settings file. False when writing failed, or when the file
+// exists but could not be read (then nothing may be saved over it). A value that cannot be read
+// or lies outside its range is reported with the file, key and value, and the default stays.
 bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save);
-// Appends the players of a player list; false only when the file cannot be opened. A rating or lot
-// that is no number within its range raises EConvertError; the players before it stay.
+// The settings file as a save writes it: the file as stored, with the tournament's keys written
+// over it. False when the file exists but could not be read.
+bool TournamentInfoText(const TTour& tour, const std::string& fileName, std::string& text);
+// Appends the players of a player list; false when the file cannot be opened or read as text. A
+// rating or lot that is no number within its range raises EConvertError naming the file, line and
+// column; the players before it stay.
 bool LoadPlayerList(TTour& tour, const std::string& fileName);
 bool SavePlayerList(const TTour& tour, const std::string& fileName);
 // Replaces the rounds (when the file opens), reads the descriptions and rebuilds the round entries;
 // problems are shown together as "Parsing file %1". False when the file cannot be opened, or when
 // it has desks while the player list is empty (such desks are refused).
 bool LoadRounds(TTour& tour, const std::string& fileName);
-void LoadRoundDescriptions(TTour& tour, const std::string& fileName);
+// A missing file is no descriptions; false only when the file exists but could not be read.
+bool LoadRoundDescriptions(TTour& tour, const std::string& fileName);
 // The rounds file, then (only if that worked) the description file.
 bool SaveRounds(const TTour& tour, const std::string& fileName);
 // CurrentRound becomes the last round, every player gets one entry per round, filled from the desks.
@@ -55,9 +64,27 @@ void DeriveRoundEntries(TTour& tour);
 void WatchTournament(const std::string& fileName);
 void UnwatchTournament(const std::string& fileName);
 
-// The whole load into tour (reset to a new tournament first). A failed load leaves nothing watched.
+// The lock of a file set: ".~" + base name + ".lock" in the set's folder. Every save holds it
+// exclusively and every load shared, so a load never sees a set that a save has half replaced; a
+// command that changes a set holds it exclusively from its load to its save (LockTournament), so
+// that nobody changes the set in between. The desktop program's saves and loads take it the same
+// way through SaveTournament and LoadTournament.
+std::string TournamentLockFileName(std::string_view anyFileName);
+// How long a load or save waits for another holder of the lock (5 seconds unless changed).
+void SetTournamentLockWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds TournamentLockWait();
+// Takes the set's lock into `lock`, unless this process holds it already in any mode (then `lock`
+// stays empty; a set read under a shared lock must not be saved before that lock is given up).
+// False, after the warning that the tournament is in use, when another process held it for the
+// whole wait. A lock file that cannot be made (a read-only folder) does not stop anything.
+bool LockTournament(TFileLock& lock, const std::string& fileName, TLockMode mode);
+
+// The whole load into tour (reset to a new tournament first), under the set's lock. A failed load
+// leaves nothing watched.
 bool LoadTournament(TTour& tour, const std::string& fileName);
-// Rounds and descriptions, player list, settings; the first failure skips the rest.
+// Rounds, descriptions, player list and settings under the set's lock: every file is written
+// beside its target first and all are replaced together, so a failed save leaves the set as it
+// was. After a save the temporary files that interrupted saves of the set left behind are gone.
 bool SaveTournament(TTour& tour, const std::string& fileName);
 
 // ---- The main window's answers, on the active tournament ----

@@ -60,10 +60,13 @@ protected:
     std::filesystem::create_directories(Dir);
     std::filesystem::copy(std::filesystem::path(ZENDRIK_TEST_DATA_DIR) / "cli", Dir,
                           std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(Runs());
+    std::filesystem::create_directories(Runs());
   }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(Dir, ec);
+    std::filesystem::remove_all(Runs(), ec);
   }
   std::string Path(const std::string& name) const { return (Dir / name).string(); }
 
@@ -77,21 +80,49 @@ protected:
     return run;
   }
 
-  // The real program, run in the folder.
-  TRun Process(const std::vector<std::string>& args) {
-    std::string command = "cd '" + Dir.string() + "' && " ZENDRIK_CLI_PATH;
-    for (const std::string& a : args) {
-      std::string quoted = "'";
-      for (char ch : a) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-      command += " " + quoted + "'";
-    }
-    command += " >'" + (Dir / ".out").string() + "' 2>'" + (Dir / ".err").string() + "'";
-    const int status = std::system(command.c_str());
-    TRun run;
-    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = ReadText(Dir / ".out");
-    run.Err = ReadText(Dir / ".err");
+  // The real program, expected to succeed.
+  TRun Ok(const std::vector<std::string>& args, const std::string& env = {}) {
+    TRun run = Process(args, env);
+    EXPECT_EQ(run.Code, 0) << args[0] << ": " << run.Err;
     return run;
+  }
+
+  // The real program, run in the folder; env holds variables for it ("LANG=de_DE.UTF-8").
+  TRun Process(const std::vector<std::string>& args, const std::string& env = {}) {
+    return Together({args}, env).front();
+  }
+
+  // Several runs of the real program started at the same moment; each one's outcome.
+  std::vector<TRun> Together(const std::vector<std::vector<std::string>>& runs, const std::string& env = {}) {
+    std::string command = "cd '" + Dir.string() + "' && (";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::string out = Scratch("out", i), err = Scratch("err", i), code = Scratch("code", i);
+      command += "(env " + env + " " ZENDRIK_CLI_PATH;
+      for (const std::string& a : runs[i]) command += " " + Quoted(a);
+      command += " >'" + out + "' 2>'" + err + "'; echo $? >'" + code + "') & ";
+    }
+    command += "wait)";
+    std::system(command.c_str());
+    std::vector<TRun> results(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::string code = ReadText(Scratch("code", i));
+      results[i].Code = code.empty() ? -1 : std::stoi(code);
+      results[i].Out = ReadText(Scratch("out", i));
+      results[i].Err = ReadText(Scratch("err", i));
+    }
+    return results;
+  }
+
+  static std::string Quoted(const std::string& a) {
+    std::string quoted = "'";
+    for (char ch : a) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return quoted + "'";
+  }
+
+  // The runs' own files, outside the folder under test so that they never look like its files.
+  std::string Runs() const { return Dir.string() + ".runs"; }
+  std::string Scratch(const char* what, std::size_t i) const {
+    return Runs() + "/" + what + std::to_string(i);
   }
 
   std::filesystem::path Dir;

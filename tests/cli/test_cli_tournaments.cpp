@@ -21,22 +21,23 @@ struct TDeskRow {
 
 class CliTournament : public CliFolder {
 protected:
-  TRun Ok(const std::vector<std::string>& args) {
-    TRun run = Process(args);
-    EXPECT_EQ(run.Code, 0) << args[0] << ": " << run.Err;
-    return run;
-  }
   void AddPlayers(const std::string& file, int count, int step = 40) {
     for (int i = 1; i <= count; ++i)
       Ok({"add-player", file, "--name", "P" + std::to_string(i), "--rating", std::to_string(1500 + step * i), "--born",
           "1990-01-" + std::string(i < 10 ? "0" : "") + std::to_string(i)});
   }
-  std::vector<TDeskRow> Desks(const std::string& file, int round) {
+  // The numbered desks; the players with a free round (the lines without a desk number) go to free.
+  std::vector<TDeskRow> Desks(const std::string& file, int round, std::vector<std::string>* free = nullptr) {
     std::vector<TDeskRow> desks;
     const auto lines = Lines(Ok({"desks", file, "--round", std::to_string(round)}).Out);
     EXPECT_EQ(lines.at(0), "Desk\tWhite\tBlack\tResult\tComment");
     for (std::size_t i = 1; i < lines.size(); ++i) {
       const auto f = Fields(lines[i]);
+      if (f[0].empty()) {
+        EXPECT_EQ(f[3], "Free");
+        if (free) free->push_back(f[1]);
+        continue;
+      }
       EXPECT_EQ(f[0], std::to_string(i));
       desks.push_back({f[1], f[2], f[3]});
     }
@@ -65,8 +66,11 @@ TEST_F(CliTournament, SwissOfSevenOverFourRounds) {
   AddPlayers("swiss.tin", 7);
   std::set<std::pair<std::string, std::string>> met;
   for (int round = 1; round <= 4; ++round) {
-    Ok({"pair", "swiss.tin"});
-    const auto desks = Desks("swiss.tin", round);
+    // The new round's desks are printed as the desks command prints them.
+    const std::string printed = Ok({"pair", "swiss.tin"}).Out;
+    EXPECT_EQ(printed, Ok({"desks", "swiss.tin", "--round", std::to_string(round)}).Out);
+    std::vector<std::string> free;
+    const auto desks = Desks("swiss.tin", round, &free);
     ASSERT_EQ(desks.size(), 3u) << round;
     std::set<std::string> seated;
     for (const TDeskRow& d : desks) {
@@ -74,10 +78,20 @@ TEST_F(CliTournament, SwissOfSevenOverFourRounds) {
       EXPECT_TRUE(seated.insert(d.White).second && seated.insert(d.Black).second);
       EXPECT_TRUE(met.insert(std::minmax(d.White, d.Black)).second) << d.White << " met " << d.Black << " again";
     }
-    // A new round cannot start before every result is in.
+    // The seventh player has the free round.
+    ASSERT_EQ(free.size(), 1u) << round;
+    EXPECT_EQ(seated.count(free[0]), 0u);
+    // A new round cannot start before every result is in; the desks without one are named.
     TRun early = Process({"pair", "swiss.tin"});
     EXPECT_EQ(early.Code, 1);
-    EXPECT_EQ(early.Err, "Warning: '3' results not found.\n");
+    const auto err = Lines(early.Err);
+    ASSERT_EQ(err.size(), 4u) << early.Err;
+    EXPECT_EQ(err[0], "Warning: '3' results not found.");
+    for (int d = 1; d <= 3; ++d)
+      EXPECT_EQ(err[static_cast<std::size_t>(d)], "  Round " + std::to_string(round) + ", desk " +
+                                                      std::to_string(d) + ": " +
+                                                      desks[static_cast<std::size_t>(d - 1)].White + " - " +
+                                                      desks[static_cast<std::size_t>(d - 1)].Black);
     const char* results[] = {"+", "=", "-"};
     for (int d = 1; d <= 3; ++d) Ok({"result", "swiss.tin", std::to_string(round), std::to_string(d), results[d - 1]});
     EXPECT_EQ(Desks("swiss.tin", round)[1].Result, "1/2 - 1/2");

@@ -84,6 +84,15 @@ TEST_F(DialogRules, CommentsAndMenuState) {
   EXPECT_EQ(asked, (std::vector<int>{0, 1}));
   EXPECT_EQ(t.Rounds[0].Desks[0].Comment, "late 0");
   EXPECT_EQ(t.Rounds[0].Desks[1].Comment, "");
+  // The rounds file could not give such a comment back.
+  for (const char* cut : {"a\tb", "two\nlines"}) {
+    EXPECT_FALSE(CommentDesks(t, {0}, [&](int, std::string& text) {
+      text = cut;
+      return true;
+    }));
+    EXPECT_EQ(t.Rounds[0].Desks[0].Comment, "late 0");
+    EXPECT_EQ(LastMessage(), "'Comment' cannot contain tabs or line breaks.");
+  }
   EXPECT_EQ(CommentCaption(2), "Desk 3 Comment");
   EXPECT_TRUE(DeskMenuEnabled(&t));
   t.CurrentRound = -1;
@@ -124,14 +133,29 @@ TEST_F(DialogRules, PlayerAddOffersFirstFreeLotAndStoresTrimmed) {
   EXPECT_TRUE(presenter.Shown.empty());
 }
 
-TEST_F(DialogRules, EditingAPlayerWithABirthDateKeepsIt) {
-  TTour t;
-  TPlayerFields f = Fields("1", "Anna");
-  ASSERT_TRUE(PlayerButtonOK(t, 0, f));
-  t.Players[0].BornDate = 32874; // 1990-01-01
-  const TPlayerFields shown = PlayerFieldsFor(t, 0);
-  ASSERT_TRUE(PlayerButtonOK(t, 0, shown)) << LastMessage();
-  EXPECT_EQ(t.Players[0].BornDate, 32874);
+TEST_F(DialogRules, ConfirmingUnchangedDialogsKeepsEveryDate) {
+  const TLocaleFormats saved = LocaleFormats;
+  for (const char* locale : {"en_US", "de_DE", "C"}) {
+    ReadLocaleFormats(locale);
+    // Birth dates of 1990, 1920, the year 1 and the year 9999.
+    for (double born : {32874.0, 7431.0, -693593.0, 2958465.0}) {
+      TTour t;
+      ASSERT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna")));
+      t.Players[0].BornDate = born;
+      const TPlayerFields shown = PlayerFieldsFor(t, 0);
+      ASSERT_TRUE(PlayerButtonOK(t, 0, shown)) << locale << " " << shown.Date << " " << LastMessage();
+      EXPECT_EQ(t.Players[0].BornDate, born) << locale << " " << shown.Date;
+    }
+    // A start before 1900 with a time of day: 1850-01-01 10:00.
+    TTour t;
+    double day = 0;
+    ASSERT_TRUE(TryEncodeDate(1850, 1, 1, day));
+    t.StartTime = day - 10.0 / 24;
+    ASSERT_EQ(DateTimeText(t.StartTime, 0, ofFile), "1850-01-01 10:00:00");
+    ASSERT_EQ(TourOptionsButtonOk(t, TourOptionsFields(t)), toStored) << locale << " " << LastMessage();
+    EXPECT_EQ(DateTimeText(t.StartTime, 0, ofFile), "1850-01-01 10:00:00") << locale;
+  }
+  LocaleFormats = saved;
 }
 
 TEST_F(DialogRules, PlayerChecksInOrder) {
@@ -231,6 +255,22 @@ TEST_F(DialogRules, OptionsGameTypeRefusalAndStoring) {
   EXPECT_EQ(fresh.Scores[DrawScore], 5); // empty text: the default
 }
 
+TEST_F(DialogRules, PointsAreBoundWhereTheyAreEntered) {
+  TTour t;
+  TTourOptionsFields f = TourOptionsFields(t);
+  f.Win = "100";
+  f.Free = "MAX";
+  ASSERT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.Scores[WinScore], MaxResultPoints);
+  EXPECT_EQ(t.Scores[FreeRoundScore], MaxResultPoints);
+  for (const char* points : {"30000000", "214748364.7", "100.1"}) {
+    f.Win = points;
+    EXPECT_EQ(TourOptionsButtonOk(t, f), toFailed) << points;
+    EXPECT_NE(LastMessage().find("out of range 0..100"), std::string::npos) << LastMessage();
+    EXPECT_EQ(t.Scores[WinScore], MaxResultPoints);
+  }
+}
+
 TEST_F(DialogRules, OptionsInputErrorKeepsEarlierValues) {
   TTour t;
   TTourOptionsFields f = TourOptionsFields(t);
@@ -242,6 +282,21 @@ TEST_F(DialogRules, OptionsInputErrorKeepsEarlierValues) {
   EXPECT_EQ(t.Name, "Open");
   EXPECT_EQ(t.MaxLoses, 3u);
   EXPECT_EQ(t.Scores[WinScore], 10);
+}
+
+TEST_F(DialogRules, OptionsRefuseLineBreaksInTitleAndSite) {
+  TTour t;
+  for (const auto& [title, site, field] :
+       {std::tuple{"Spring\nOpen", "", "Title"}, {"Open", "Brno\r", "Site"}}) {
+    TTourOptionsFields f = TourOptionsFields(t);
+    f.Title = title;
+    f.Site = site;
+    f.Win = "3";
+    EXPECT_EQ(TourOptionsButtonOk(t, f), toRefused);
+    EXPECT_EQ(LastMessage(), "'" + std::string(field) + "' cannot contain line breaks.");
+    EXPECT_EQ(t.Name, "");
+    EXPECT_EQ(t.Scores[WinScore], 10); // nothing stored
+  }
 }
 
 } // namespace

@@ -54,6 +54,34 @@ TEST(Standings, BuchholzMedianAndSonnebornBerger) {
   EXPECT_EQ(t.Players[0].SonnebornBerger, s1 * 10 + s2 * 5 + s3 * 0);
 }
 
+TEST(Standings, SumsOfTheLargestPointsNeitherOverflowNorWrap) {
+  // Three players in a triangle of wins over many rounds.
+  auto play = [](std::int32_t points, int rounds) {
+    TTour t = MakeTour({0, 0, 0});
+    for (int slot : {WinScore, DrawScore, WinCScore, FreeRoundScore})
+      t.Scores[static_cast<std::size_t>(slot)] = points;
+    for (int r = 0; r < rounds; ++r) AddRound(t, {{r % 3, (r + 1) % 3, rsWin}});
+    t.Recompute(true);
+    return t;
+  };
+  // At the bound every value is exact.
+  const TTour bound = play(MaxResultPoints, 30);
+  for (const TPlayer& p : bound.Players) {
+    EXPECT_EQ(p.Score, 20 * MaxResultPoints); // ten wins and ten free rounds each
+    std::int64_t sb = 0;
+    for (const TRoundEntry& e : p.Entries)
+      if (e.Result == rsWin)
+        sb += std::int64_t{bound.Players[static_cast<std::size_t>(e.Opponent)].Score} * MaxResultPoints;
+    EXPECT_EQ(p.SonnebornBerger, sb);
+  }
+  // Far beyond it (a tournament built in memory) the sums saturate instead of wrapping.
+  const TTour huge = play(2147483647, 9);
+  for (const TPlayer& p : huge.Players) {
+    EXPECT_EQ(p.Score, 2147483647);
+    EXPECT_EQ(p.SonnebornBerger, 2147483647);
+  }
+}
+
 TEST(Standings, MedianBuchholzOfOneOpponentAndForfeits) {
   TTour t = MakeTour({2000, 1800, 1700});
   AddRound(t, {{0, 1, rsWinForfeit}});

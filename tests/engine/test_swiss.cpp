@@ -323,6 +323,9 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
     EXPECT_GT(failures, 100);
     EXPECT_GT(compared, 2000);
     EXPECT_LT(capped, 100); // fields where the plain search explodes are left uncompared
+    RecordProperty("compared", compared);
+    RecordProperty("capped", capped);
+    RecordProperty("failures", failures);
   }
 }
 

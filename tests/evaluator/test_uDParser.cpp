@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCase{"+5", 5, ""}, TCase{"3!", 6, ""}, TCase{"10-4-3", 3, ""}, TCase{"1 < 2 + 3", 4, ""},
                     TCase{"2 >= 3", 0, ""}, TCase{"2 > = 2", 1, ""}, TCase{"1=1", 1, ""}, TCase{"7/2", 3.5L, ""},
                     TCase{"[1+1]*{2}", 4, ""}, TCase{"\xAC" "0", -1, ""}, TCase{"12 ", 12, ""},
+                    TCase{"\u00AC0", -1, ""}, TCase{"2*\u00AC(1+1)", -6, ""},
                     TCase{"2^3^2", 8, "[Error] (1, 4..5): Line too long, unused chars"},
                     TCase{"2*-3", -3, "[Error] (1, 3..4): Expression expected but '-' found"},
                     TCase{"(1+2", 3, "[Error] (1, 5..5): ')' expected but '' found"},
@@ -103,6 +104,19 @@ TEST(TDParser, MinMaxAndRangeChecks) {
   EXPECT_EQ(Evaluate(" \r\n ", 0, 7, 100).Messages, "");
   // Not a number is caught by the upper bound.
   EXPECT_EQ(Evaluate("sqrt(-1)", 0, 7, 100).Value, 100);
+}
+
+TEST(TDParser, MessagesQuoteWholeCharacters) {
+  // A character beyond ASCII is quoted whole, never cut inside its UTF-8 sequence.
+  for (auto [text, quoted] : {std::pair{"\u00E9+1", "'\u00E9'"},
+                              {"1+\u20AC", "'\u20AC'"},
+                              {"\U0001F600", "'\U0001F600'"},
+                              {"2*\xC3", "'\xC3'"}}) {
+    const TOutcome out = Evaluate(text);
+    EXPECT_NE(out.Messages.find(std::string("Expression expected but ") + quoted + " found"),
+              std::string::npos)
+        << out.Messages;
+  }
 }
 
 TEST(TDParser, MessagesCarryLineAndColumns) {

@@ -28,7 +28,7 @@ TEST(TParserMessages, ShowAndClearShowsOneErrorThenEmpties) {
   list.ShowAndClear("a.tro");
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(presenter.Shown[0].Level, mlError);
-  EXPECT_EQ(presenter.Shown[0].Text, "Parsing file 'a.tro\n[Error] (1, 1..2): X'");
+  EXPECT_EQ(presenter.Shown[0].Text, "Parsing file 'a.tro'\n[Error] (1, 1..2): X");
   EXPECT_EQ(list.Count(), 0);
 
   list.AddParserMessage(0, 0, mlError, "Y", 1, 0);

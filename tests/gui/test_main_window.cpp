@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QImage>
 
 #include "gui/uMain.h"
 
@@ -28,7 +28,9 @@ TEST(MainWindow, CaptionAndMenus) {
   for (QAction* action : window.menuBar()->actions()) titles << action->text().remove('&');
   EXPECT_EQ(titles, (QStringList{"File", "Tournament", "View", "Options", "Window", "Help"}));
   ASSERT_NE(window.findChild<QAction*>("Exit1"), nullptr);
-  EXPECT_EQ(window.File1->actions().size(), 1);
+  // The document commands come first, the window's own items after them.
+  EXPECT_EQ(window.File1->actions().first()->objectName(), "New1");
+  EXPECT_EQ(window.File1->actions().last(), window.Exit1);
   EXPECT_TRUE(window.Tournament1->actions().isEmpty());
 }
 
@@ -45,5 +47,11 @@ TEST(MainWindow, PaintsTheTournamentName) {
 }
 
 TEST(MainWindow, ExitOptionEndsTheProgram) {
-  EXPECT_EQ(std::system("QT_QPA_PLATFORM=offscreen " ZENDRIK_APP_PATH " -Exit"), 0);
+  // In a scratch home, so the run leaves nothing in the user's own folders.
+  EXPECT_EQ(
+      std::system(
+          "h=$(mktemp -d) && mkdir -p $h/config/Zendrik && HOME=$h XDG_CONFIG_HOME=$h/config "
+          "XDG_DATA_HOME=$h/data XDG_RUNTIME_DIR=$h TMPDIR=$h QT_QPA_PLATFORM=offscreen " ZENDRIK_APP_PATH
+          " -Exit; code=$?; rm -rf $h; exit $code"),
+      0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/uClock.h"
+#include "platform/uFileDialogs.h"
 #include "platform/uMessagePresenter.h"
 #include "platform/uTimers.h"
 #include "storage/uMsg.h"
@@ -42,4 +43,25 @@ TEST(Timers, ManualServiceFiresPerIntervalUntilStopped) {
   timers.Advance(60'000);
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(timers.ActiveCount(), 0u);
+}
+
+TEST(FileDialogs, FilterEntriesAndScriptedAnswers) {
+  using E = TFilterEntry;
+  EXPECT_EQ(ParseDialogFilter("Tournament Info (*.tin)|*.tin|All Files (*.*)|*.*"),
+            (std::vector<E>{{"Tournament Info", {"*.tin"}}, {"All Files", {"*"}}}));
+  EXPECT_EQ(ParseDialogFilter("Any (tin, tpl)|*.tin;*.tpl|"), (std::vector<E>{{"Any", {"*.tin", "*.tpl"}}}));
+  EXPECT_TRUE(ParseDialogFilter("").empty());
+
+  TScriptedFileDialogs dialogs;
+  dialogs.Accept({"/a/x.tin", "/a/y.tin"}, true);
+  std::vector<std::string> names;
+  bool readOnly = false;
+  EXPECT_TRUE(dialogs.Open({"Open", "", true, true, false}, "/a/", "x.tin", names, readOnly));
+  EXPECT_EQ(names.size(), 2u);
+  EXPECT_TRUE(readOnly);
+  std::string name;
+  EXPECT_FALSE(dialogs.Save({}, "/a/", "x.tin", name)); // nothing scripted: cancelled
+  ASSERT_EQ(dialogs.Requests.size(), 2u);
+  EXPECT_EQ(dialogs.Requests[1].Kind, "save");
+  EXPECT_EQ(dialogs.Requests[1].Folder, "/a/");
 }

@@ -1,5 +1,7 @@
 #include "StorageFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <thread>
 
 #include "platform/uTimers.h"
@@ -201,6 +203,72 @@ TEST_F(IniTest, EnumerationsByNameOrNumber) {
   EXPECT_EQ(state, wsMaximized); // unchanged
   ini->RWEnum("H", WindowStateInfo, false, state);
   EXPECT_EQ(state, wsMinimized);
+}
+
+TEST_F(IniTest, CheckedValuesKeepTheDefaultAndNameFileKeyAndValue) {
+  auto ini =
+      Over("[N]\r\nbig=99999999999999\r\nfact=fact(20)\r\nneg=-5\r\nok= 1,000 \r\nempty=\r\n"
+           "huge=123456789012345678901234567890\r\nlate=12abc\r\n"
+           "e1=200\r\ne2=Big\r\ne3=1\r\ne4=257\r\n"
+           "t1=2026-02-30 10:00:00\r\nt2=2026-03-01 25:61:61\r\nt3=2026-03-01 14:07:09.5\r\nt4=soon\r\n");
+  struct Case {
+    const char* Ident;
+    std::int32_t Expected;
+    const char* Problem; // nullptr: read without a word
+  } cases[] = {{"big", 7, "is out of range"},  {"fact", 7, "cannot be read"}, {"neg", 7, "is out of range"},
+               {"ok", 1000, nullptr},          {"empty", 7, nullptr},         {"missing", 7, nullptr},
+               {"huge", 7, "is out of range"}, {"late", 7, "cannot be read"}};
+  for (const Case& c : cases) {
+    Presenter.Shown.clear();
+    std::int32_t value = 7;
+    ini->RWRange("N", c.Ident, false, value, 0, 2147483647);
+    EXPECT_EQ(value, c.Expected) << c.Ident;
+    ASSERT_EQ(Presenter.Shown.size(), c.Problem ? 1u : 0u) << c.Ident;
+    if (c.Problem) {
+      EXPECT_EQ(Presenter.Shown[0].Level, mlWarning);
+      EXPECT_THAT(Presenter.Shown[0].Text,
+                  testing::AllOf(testing::HasSubstr("'[N] " + std::string(c.Ident) + "'"),
+                                 testing::HasSubstr(c.Problem), testing::HasSubstr("'t.ini'")));
+    }
+  }
+  std::uint32_t loses = 1;
+  ini->RWRange("N", "neg", false, loses, 1, 2147483647);
+  EXPECT_EQ(loses, 1u);
+
+  // A number names an enumeration value only when there is one; nothing else is used as an index.
+  struct EnumCase {
+    const char* Section;
+    TWindowState Expected;
+    bool Reported;
+  } enums[] = {
+      {"e1", wsNormal, true}, {"e2", wsNormal, true}, {"e3", wsMinimized, false}, {"e4", wsNormal, true}};
+  for (const EnumCase& c : enums) {
+    TDIniFile store("e.ini");
+    Put(Work() + "e.ini",
+        "[" + std::string(c.Section) + "]\r\nWindowState=" + ini->ReadString("N", c.Section, "") + "\r\n");
+    Presenter.Shown.clear();
+    TWindowState state = wsNormal;
+    store.RWEnum(c.Section, WindowStateInfo, false, state);
+    EXPECT_EQ(state, c.Expected) << c.Section;
+    EXPECT_EQ(Presenter.Shown.size(), c.Reported ? 1u : 0u) << c.Section;
+  }
+
+  // Impossible dates and times keep the default, with one message each.
+  struct DateCase {
+    const char* Ident;
+    double Expected;
+  } dates[] = {{"t1", 5}, {"t2", 5}, {"t3", 46082 + (14 * 3600 + 7 * 60 + 9.5) / 86400.0}, {"t4", 5}};
+  for (const DateCase& c : dates) {
+    Presenter.Shown.clear();
+    double value = 5;
+    ini->RWDateTime("N", c.Ident, false, value);
+    EXPECT_DOUBLE_EQ(value, c.Expected) << c.Ident;
+    ASSERT_EQ(Presenter.Shown.size(), c.Expected == 5 ? 1u : 0u) << c.Ident;
+    if (c.Expected == 5) {
+      EXPECT_THAT(Presenter.Shown[0].Text, testing::HasSubstr("cannot be read"));
+    }
+  }
+  EXPECT_EQ(ini->BadValues, 9);
 }
 
 TEST(EscapedForm, EncodeAndDecode) {

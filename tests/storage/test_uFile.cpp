@@ -96,12 +96,67 @@ TEST_F(FileTest, Utf16LittleEndianLinesAndUnsupportedCharsets) {
   ASSERT_TRUE(file.ReadLine(line)); // "\n\x01" is a character, not a line feed
   EXPECT_EQ(line, std::string("\n\x01" "b\0", 4));
   EXPECT_FALSE(file.ReadLine(line));
-  ASSERT_TRUE(file.SeekBegin());
-  EXPECT_TRUE(file.ReadLn(line));
-  EXPECT_EQ(line, "");
-  ASSERT_FALSE(Presenter.Shown.empty());
-  EXPECT_EQ(Presenter.Shown.back().Text, "Unsupported charset in file 'w.txt'");
   file.Close();
+
+  // ReadLn gives text or nothing: UTF-16 in either order is converted; a character set that is
+  // not read, broken UTF-16 and NUL bytes stop the reading with one warning.
+  struct Case {
+    std::string Bytes;
+    std::vector<std::string> Lines;
+    const char* Warning;
+  } cases[] = {
+      {std::string("\xFF\xFE"
+                   "a\0\r\0\n\0"
+                   "\n\x01"
+                   "b\0",
+                   12),
+       {"a", "\xC4\x8A"
+             "b"},
+       nullptr},
+      {std::string("\xFE\xFF"
+                   "\0a\0\r\0\n"
+                   "\x01\n"
+                   "\0b",
+                   12),
+       {"a", "\xC4\x8A"
+             "b"},
+       nullptr},
+      {std::string("\xFF\xFE"
+                   "\x3D\xD8\x00\xDE",
+                   6),
+       {"\xF0\x9F\x98\x80"},
+       nullptr}, // a surrogate pair
+      {std::string("\xFF\xFE"
+                   "a\0\n\0"
+                   "\x00\xDE\n\0",
+                   10),
+       {"a"},
+       "File 'r.txt' cannot be read as text."},
+      {std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       {},
+       "File 'r.txt' cannot be read as text."}, // an odd byte at the end
+      {std::string("\xFF\xFE\0\0a\0\0\0", 8), {}, "File 'r.txt' cannot be read as text."}, // UTF-32LE
+      {std::string("ok\nn\0l\nmore\n", 13), {"ok"}, "File 'r.txt' cannot be read as text."},
+      {std::string("\0\0\xFE\xFFx\n", 6), {}, "Unsupported charset in file 'r.txt'"},
+      {"\x2B\x2F\x76\x38x\ny\n", {}, "Unsupported charset in file 'r.txt'"},
+  };
+  for (const Case& c : cases) {
+    Put(Work() + "r.txt", c.Bytes);
+    Presenter.Shown.clear();
+    ASSERT_TRUE(file.Open("r.txt", fmReadOnly));
+    std::vector<std::string> lines;
+    while (file.ReadLn(line)) lines.push_back(line);
+    EXPECT_FALSE(file.ReadLn(line)); // and no second warning
+    file.Close();
+    EXPECT_EQ(lines, c.Lines) << testing::PrintToString(c.Bytes);
+    EXPECT_EQ(file.Unreadable, c.Warning != nullptr) << testing::PrintToString(c.Bytes);
+    ASSERT_EQ(Presenter.Shown.size(), c.Warning ? 1u : 0u) << testing::PrintToString(c.Bytes);
+    if (c.Warning) {
+      EXPECT_EQ(Presenter.Shown[0].Text, c.Warning);
+    }
+  }
 }
 
 TEST_F(FileTest, WrittenMarksByModeAndCharset) {

@@ -58,6 +58,13 @@ TEST_F(FilesTest, PathsExpandAndShorten) {
   EXPECT_EQ(FullPath(ShortenPath(Work() + "Sample/a.tin")), Work() + "Sample/a.tin");
   EXPECT_EQ(ShortenPath(Dir + "tours/a.tin"), "%ZENDRIK_T%/a.tin");
   EXPECT_EQ(ShortenPath(Dir + "toursx/a.tin").find("%ZENDRIK_T%"), std::string::npos); // whole folders only
+  // The shell's current folder changes from run to run: a stored path never goes through it.
+  const std::string oldPwd = std::getenv("PWD") ? std::getenv("PWD") : "";
+  ::setenv("PWD", (Dir + "toursx").c_str(), 1);
+  ResetFolders(Work());
+  EXPECT_EQ(ShortenPath(Dir + "toursx/a.tin"), Dir + "toursx/a.tin");
+  ::setenv("PWD", oldPwd.c_str(), 1);
+  ResetFolders(Work());
   EXPECT_EQ(ExpandEnvVars("%NO_SUCH_VAR%x%"), "%NO_SUCH_VAR%x%");
   EXPECT_EQ(ExpandEnvVars("50% of %ZENDRIK_T%"), "50% of " + Dir + "tours");
   EXPECT_EQ(DelFileExt("a.b.tin"), "a.b");

@@ -101,7 +101,7 @@ TEST_F(LogTest, MainLogStartsInTheDataFolderWithItsOption) {
   EXPECT_FALSE(MainLogAccepts(mlDebug));
   ParseCommandLine("zendrik -Log=Debug");
   EXPECT_TRUE(MainLogAccepts(mlDebug));
-  ProcessParam("/logwarning");
+  ProcessParam("-logwarning");
   EXPECT_EQ(MainLog()->LoggingLevel, mlWarning);
   EXPECT_EQ(ParamsHelpText(), "Parameter\tDescription\n" + std::string(78, '-') +
                                   "\nLog\t\tLogging level: Log[Confirmation|Debug|Information|Warning|Error|Fatal "

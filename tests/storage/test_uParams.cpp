@@ -30,10 +30,17 @@ TEST_F(ParamsTest, SplittingSkipsTheProgramAndOneLetterTokens) {
 
 TEST_F(ParamsTest, OptionsMatchByUpperCasePrefix) {
   Put(Work() + "a.tin", "");
-  ParseCommandLine("zendrik -Exit /exit=\"v\" -ExitNow -NoOpen a.tin \"a.tin\" x");
-  EXPECT_EQ(Calls, (std::vector<std::string>{"exit::2", "exit:v:2", "exit:Now:2", "noopen:", "file:a.tin",
-                                             "file:a.tin"}));
+  std::filesystem::create_directories(Dir + "My Files");
+  Put(Dir + "My Files/t.tin", "");
+  ParseCommandLine("zendrik -Exit -exit=\"v\" -ExitNow -NoOpen a.tin \"a.tin\" x \"" + Dir + "My Files/t.tin\" " + Work() +
+                   "a.tin");
+  EXPECT_EQ(Calls, (std::vector<std::string>{"exit::2", "exit:v:2", "exit:Now:2", "noopen:", "file:a.tin", "file:a.tin",
+                                             "file:" + Dir + "My Files/t.tin", "file:" + Work() + "a.tin"}));
   EXPECT_TRUE(Presenter.Shown.empty());
+  // A name starting with "/" is an absolute file name, never an option.
+  ProcessParam("/Exit");
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Presenter.Shown[0].Text, "Command line file '/Exit' not found.");
 }
 
 TEST_F(ParamsTest, UnknownArgumentsAndFailingHandlers) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/uLocaleDates.h"
 #include "text/uOutputFormat.h"
 
 namespace {
@@ -287,6 +288,17 @@ TEST_F(OutputFormat, DatesAndTimesInTheFileForm) {
   EXPECT_EQ(DateTimeText(-1.25, 0, ofFile), "1899-12-29 06:00:00");
 }
 
+TEST(LocaleDates, YearFieldsAreWidenedOutsideQuotes) {
+  for (auto [pattern, widened] : {std::pair{"M/d/yy", "M/d/yyyy"},
+                                  {"d.M.y", "d.M.yyyy"},
+                                  {"yyyy-MM-dd", "yyyy-MM-dd"},
+                                  {"yy. M. d.", "yyyy. M. d."},
+                                  {"d 'of' MMM y", "d 'of' MMM yyyy"},
+                                  {"'y''s' yy", "'y''s' yyyy"},
+                                  {"h:mm a", "h:mm a"}})
+    EXPECT_EQ(FourDigitYears(pattern), widened) << pattern;
+}
+
 TEST_F(OutputFormat, LocaleItemsReadThroughIcu) {
   ReadLocaleFormats("de_DE.UTF-8");
   EXPECT_EQ(LocaleFormats.DecimalSeparator, ",");
@@ -298,16 +310,20 @@ TEST_F(OutputFormat, LocaleItemsReadThroughIcu) {
   EXPECT_EQ(LocaleFormats.TimeSeparator, ":");
   EXPECT_EQ(NumberToText(-1234567, 2, ofDisplay), "-12.345,67");
   EXPECT_EQ(RealToText(0.5L, ofDisplay), "0,5");
-  EXPECT_EQ(DateText(40244.0, ofDisplay), "07.03.10");
+  // Four-digit years in the locale's order and separators.
+  EXPECT_EQ(DateText(40244.0, ofDisplay), "07.03.2010");
   EXPECT_EQ(TimeText(0.5 + 1.0 / 86400, 0, ofDisplay), "12:00:01");
-  EXPECT_EQ(DateTimeText(40244.5, 0, ofDisplay), "07.03.10, 12:00:00");
-  EXPECT_EQ(DateTimeText(40244, 0, ofDisplay), "07.03.10"); // midnight: the date alone
+  EXPECT_EQ(DateTimeText(40244.5, 0, ofDisplay), "07.03.2010, 12:00:00");
+  EXPECT_EQ(DateTimeText(40244, 0, ofDisplay), "07.03.2010"); // midnight: the date alone
+  EXPECT_EQ(DateTimeText(-1.25, 0, ofDisplay), "29.12.1899, 06:00:00");
   // Julian dates are not used for early days.
-  EXPECT_EQ(DateText(-693593.0, ofDisplay), "01.01.01");
+  EXPECT_EQ(DateText(-693593.0, ofDisplay), "01.01.0001");
 
   ReadLocaleFormats("en_US");
   EXPECT_EQ(NumberToText(-1234567, 2, ofDisplay), "-12,345.67");
-  EXPECT_EQ(DateText(40244.0, ofDisplay), "3/7/10");
+  EXPECT_EQ(DateText(40244.0, ofDisplay), "3/7/2010");
+  ReadLocaleFormats("ja_JP");
+  EXPECT_EQ(DateText(40244.0, ofDisplay), "2010/03/07");
 
   ReadLocaleFormats("fi_FI");
   EXPECT_EQ(LocaleFormats.TimeSeparator, ".");

@@ -205,6 +205,17 @@ TEST(UpperCaseCP, AsciiAndTheAccentedLettersOnUtf8) {
   EXPECT_EQ(changed, 15);
 }
 
+TEST(Utf8CharLength, WholeSequencesOnlyWhenComplete) {
+  struct Case {
+    const char* text;
+    std::size_t index, length;
+  } cases[] = {{"a\u00E9", 0, 1},  {"a\u00E9", 1, 2},          {"\u20AC", 0, 3}, {"\U0001F600", 0, 4},
+               {"\xC3", 0, 1},     {"\xE2\x82", 0, 1},         {"\xC3z", 0, 1},  {"\xA9", 0, 1},
+               {"\xC0\x80", 0, 1}, {"\xF5\x80\x80\x80", 0, 1}, {"ab", 5, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8CharLength(c.text, c.index), c.length) << c.text << " " << c.index;
+}
+
 TEST(GrowCapacity, PowersOfTwoFromEight) {
   struct Case {
     std::size_t capacity, needed;

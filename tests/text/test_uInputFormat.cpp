@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "evaluator/uParserMsg.h"
 #include "platform/uMessagePresenter.h"
 #include "text/uInputFormat.h"
@@ -124,6 +126,79 @@ TEST(TextToDate, DisplayFormUsesTheLocaleAndRaises) {
   EXPECT_THROW(TextToTime("25:99 x", ifDisplay), EConvertError);
   EXPECT_EQ(TextToDate("", ifDisplay), 0);
   LocaleFormats = saved;
+}
+
+namespace {
+
+// Restores the display locale a test chose.
+class DisplayDates : public testing::Test {
+protected:
+  void SetUp() override { Saved = LocaleFormats; }
+  void TearDown() override { LocaleFormats = Saved; }
+  TLocaleFormats Saved;
+};
+
+} // namespace
+
+TEST_F(DisplayDates, EveryYearSurvivesDisplayAndInputUnchanged) {
+  const double tenAm = 10.0 / 24;
+  for (const char* locale : {"en_US", "de_DE", "C", "fr_FR", "ja_JP", "th_TH"}) {
+    ReadLocaleFormats(locale);
+    for (auto [y, m, d] : {std::tuple{1, 1, 1},
+                           {99, 12, 31},
+                           {1582, 10, 10},
+                           {1850, 1, 1},
+                           {1899, 12, 29},
+                           {1920, 5, 5},
+                           {2020, 5, 5},
+                           {9999, 12, 31}}) {
+      const double date = Date(y, m, d);
+      const std::string shown = DateText(date, ofDisplay);
+      EXPECT_EQ(TextToDate(shown, ifDisplay), date) << locale << " " << shown;
+      // A time of day before 1900 stays on its day, shown and read back.
+      const double stamp = date < 0 ? date - tenAm : date + tenAm;
+      const std::string stampText = DateTimeText(stamp, 0, ofDisplay);
+      EXPECT_EQ(stampText.substr(0, shown.size()), shown) << locale << " " << stampText;
+      EXPECT_DOUBLE_EQ(TextToDateTime(stampText, ifDisplay), stamp) << locale << " " << stampText;
+    }
+  }
+  // The display writes four-digit years in the locale's order; a typed two-digit year is still
+  // taken in the century around today.
+  ReadLocaleFormats("en_US");
+  EXPECT_EQ(DateText(Date(1920, 5, 5), ofDisplay), "5/5/1920");
+  EXPECT_EQ(TextToDate("5/5/20", ifDisplay), Date(2020, 5, 5));
+  ReadLocaleFormats("de_DE");
+  EXPECT_EQ(DateText(Date(33, 1, 2), ofDisplay), "02.01.0033");
+}
+
+TEST(TextToDateTime, FileFormBefore1900KeepsTheDay) {
+  const double stamp = TextToDateTime("1850-01-01 10:00:00", ifFile);
+  EXPECT_EQ(DateTimeText(stamp, 0, ofFile), "1850-01-01 10:00:00");
+  EXPECT_EQ(DateText(stamp, ofFile), "1850-01-01");
+}
+
+TEST_F(DisplayDates, ImpossibleDatesAreRefusedEverywhere) {
+  THeadlessMessagePresenter presenter;
+  TScopedMessagePresenter scope(presenter);
+  ReadLocaleFormats("en_US");
+  for (const char* text : {"2/30/1999", "32/13/1999", "13/1/1999", "2/29/2023", "0/10/1999"}) {
+    EXPECT_THROW(TextToDate(text, ifDisplay), EConvertError) << text;
+    EXPECT_THROW(TextToDateTime(std::string(text) + ", 10:00:00 AM", ifDisplay), EConvertError) << text;
+  }
+  EXPECT_EQ(TextToDate("2/29/2024", ifDisplay), Date(2024, 2, 29));
+  ReadLocaleFormats("de_DE");
+  EXPECT_THROW(TextToDate("31.02.1999", ifDisplay), EConvertError);
+  try {
+    TextToDate("30.02.1999", ifDisplay);
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "Invalid date '30.02.1999'.");
+  }
+  // The file form: an impossible day gives no value at all, not its time of day alone.
+  EXPECT_EQ(TextToDateTime("1999-02-31 10:00:00", ifFile), 0);
+  EXPECT_EQ(TextToDateTime("2026-02-31", ifFile), 0);
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(presenter.Shown[0].Text, "Invalid date '1999-02-31'.");
+  EXPECT_EQ(TextToDate("1999-02-31", ifFile), 0);
 }
 
 TEST(TimeTextToMs, StoredTimes) {

@@ -33,7 +33,7 @@ TEST_F(TournamentTest, ImportEdges) {
   Put(Work() + "header.txt", ";Name\tDate\tRating\tLot\tClub\tTitle\r\n");
   EXPECT_EQ(ImportPlayers(t, Work() + "header.txt"), 0);
   Presenter.DefaultAnswer.Button = -1;
-  EXPECT_EQ(ImportPlayers(t, Work() + "missing.tpl"), 0);
+  EXPECT_EQ(ImportPlayers(t, Work() + "missing.tpl"), -1);
 
   // A bad rating ends the import; the players before it stay, with their entries.
   t.Rounds.push_back({});

@@ -21,12 +21,6 @@ using ::testing::StartsWith;
 
 namespace {
 
-double Date(int y, int m, int d) {
-  double value = 0;
-  TryEncodeDate(y, m, d, value);
-  return value;
-}
-
 // One open document, enough for the reload path.
 class TOneDocument : public TTournamentDocuments {
 public:
@@ -41,22 +35,6 @@ public:
   std::string Name;
   int Changes = 0;
 };
-
-std::string Bytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file of a folder with its bytes and modification time.
-std::map<std::string, std::pair<std::string, std::int64_t>> Snapshot(const std::string& folder) {
-  std::map<std::string, std::pair<std::string, std::int64_t>> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::int64_t time = 0;
-    GetFileWriteTime(entry.path().string(), time, false);
-    files[entry.path().filename().string()] = {Bytes(entry.path().string()), time};
-  }
-  return files;
-}
 
 } // namespace
 
@@ -184,6 +162,20 @@ TEST_F(TournamentTest, SettingsKeysAndTheirDefaults) {
   EXPECT_EQ(again.StartTime, 0);
 }
 
+TEST_F(TournamentTest, PointSettingsAreBoundWhenRead) {
+  Put(Work() + "p.tin", "[Main]\r\nWinScore=2147483647\r\nDrawScore=-5\r\nFreeRoundScore=1000\r\n");
+  TTour tour;
+  ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "p.tin", false));
+  // Beyond what the options accept: reported, and the default stays.
+  EXPECT_EQ(tour.Scores[WinScore], 10);
+  EXPECT_EQ(tour.Scores[DrawScore], 5);
+  EXPECT_EQ(tour.Scores[FreeRoundScore], MaxResultPoints);
+  ASSERT_EQ(Presenter.Shown.size(), 2u);
+  EXPECT_EQ(Presenter.Shown[0].Level, mlWarning);
+  EXPECT_EQ(Presenter.Shown[0].Text, "Value '2147483647' of '[Main] WinScore' in file '" + Work() +
+                                         "p.tin' is out of range; the default is used.");
+}
+
 TEST_F(TournamentTest, PlayerListReadingRules) {
   const std::string tin = CopySet("Forms");
   ASSERT_TRUE(LoadTournament(tin));
@@ -238,10 +230,11 @@ TEST_F(TournamentTest, BadDeskFieldsAreReportedAndSurvived) {
   EXPECT_EQ(shown[1], "Unknown result '=k'.");
   // "5f" is a black index with a stray letter (f starts no result); 99 is out of range. Both are
   // placed at their line and column of the file.
-  EXPECT_THAT(shown.back(), AllOf(StartsWith("Parsing file '" + FullPath(TournamentFileName(tin, "tro")) + "\n"),
-                                  HasSubstr("(1, 16..17): Line too long"), HasSubstr("(2, "),
-                                  HasSubstr("Value 99 out of range 0..7"),
-                                  HasSubstr("(2, 7..10): Undeclared identifier 'abc'")));
+  EXPECT_THAT(shown.back(),
+              AllOf(StartsWith("Parsing file '" + FullPath(TournamentFileName(tin, "tro")) + "'\n"),
+                    HasSubstr("(1, 16..17): Line too long"), HasSubstr("(2, "),
+                    HasSubstr("Value 99 out of range 0..7"),
+                    HasSubstr("(2, 7..10): Undeclared identifier 'abc'")));
   ASSERT_EQ(t.RoundCount, 5);
   ASSERT_EQ(t.Rounds[0].DeskCount, 3);
   EXPECT_EQ(t.Rounds[0].Desks[0].Result, rsNone);

@@ -1,0 +1,53 @@
+#include "documents/uMenuModel.h"
+
+#include <cctype>
+
+std::string MenuText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += '&';
+    out += c;
+  }
+  return out;
+}
+
+std::int32_t MenuItemNumber(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return -1;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return -1;
+  std::int32_t number = 0;
+  for (char c : digits) number = number * 10 + (c - '0');
+  return number;
+}
+
+int MenuAccelerator(std::string_view caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i)
+    if (caption[i] == '&') {
+      if (caption[i + 1] != '&') return std::tolower(static_cast<unsigned char>(caption[i + 1]));
+      ++i;
+    }
+  return -1;
+}
+
+void AutoHotkeys(std::vector<TMenuEntry>& entries, std::string_view reserved) {
+  std::string used(reserved);
+  for (const TMenuEntry& entry : entries)
+    if (const int key = MenuAccelerator(entry.Caption); key >= 0) used += static_cast<char>(key);
+  for (TMenuEntry& entry : entries) {
+    if (entry.Kind == mkSubMenu) AutoHotkeys(entry.Items);
+    if (entry.Kind == mkSeparator || MenuAccelerator(entry.Caption) >= 0) continue;
+    for (std::size_t i = 0; i < entry.Caption.size(); ++i) {
+      const auto c = static_cast<unsigned char>(entry.Caption[i]);
+      if (c == '&') {
+        ++i;
+        continue;
+      }
+      if (c >= 0x80 || !std::isalnum(c) || used.find(static_cast<char>(std::tolower(c))) != std::string::npos)
+        continue;
+      used += static_cast<char>(std::tolower(c));
+      entry.Caption.insert(i, "&");
+      break;
+    }
+  }
+}

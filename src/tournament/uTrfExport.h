@@ -1,0 +1,28 @@
+#pragma once
+// A tournament written as a tournament report file: the header records the program can fill, one
+// player record per player in start-rank order (the lot order) with points and rank over all
+// rounds and every round's opponent, colour and result, and the program's own records for what
+// the format has no column for (settings, the list order, lots, full names, clubs, the order and
+// comments of the desks, round descriptions).
+
+#include <string>
+#include <string_view>
+
+#include "engine/uTour.h"
+
+// The file's text. The standings are counted over all rounds on the way and over the shown round
+// again at the end, as the web page export does.
+std::string TrfText(TTour& tour);
+
+// "Export to TRF...": writes the text to the file (UTF-8 without byte-order mark, replacing the
+// file only once it is complete). A name with one of the tournament file set's extensions is
+// refused, so the export can never overwrite a tournament's own files. False when nothing was
+// written; every failure was reported.
+bool ExportToTrf(TTour& tour, const std::string& trfFileName);
+// The same for the active tournament; false without one.
+bool ExportToTrf(const std::string& trfFileName);
+
+// The report file proposed for a tournament: its base name with ".trf".
+std::string TrfFileName(std::string_view tournamentFileName);
+// The file dialogs' filter: report files (*.trf, *.txt), text files, all files.
+std::string TrfFileFilter();

@@ -1,0 +1,156 @@
+#pragma once
+// The tournament report file that rating officers and pairing programs exchange: fixed-column
+// records, one "001" record per player with a cell of ten columns per round, and header records
+// for the tournament. This unit holds what writing and reading share: the columns, the title and
+// result characters, the name and date forms, and the names of the program's own records. Those
+// are comment lines ("###"), which other readers skip; they carry what the format has no column
+// for, so that a tournament comes back exactly as it was written.
+//
+// Columns count characters from 1, not bytes: a name with accented letters leaves every later
+// field in its column for any reader of UTF-8 text.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/uTour.h"
+
+// Columns from 1, both included.
+struct TTrfField {
+  int First;
+  int Last;
+};
+
+inline constexpr std::string_view TrfPlayerRecord = "001";
+inline constexpr TTrfField TrfStartRankField{5, 8}, TrfSexField{10, 10}, TrfTitleField{11, 13},
+    TrfNameField{15, 47}, TrfRatingField{49, 52}, TrfFederationField{54, 56}, TrfFideIdField{58, 68},
+    TrfBornField{70, 79}, TrfPointsField{81, 84}, TrfRankField{86, 89};
+
+// The cell of round r (from 0): the opponent's start rank ("0000" without one), the colour and the
+// result, each at a fixed column of the ten.
+inline constexpr int TrfCellWidth = 10;
+constexpr TTrfField TrfOpponentField(int round) {
+  return {92 + TrfCellWidth * round, 95 + TrfCellWidth * round};
+}
+constexpr int TrfColourColumn(int round) {
+  return 97 + TrfCellWidth * round;
+}
+constexpr int TrfResultColumn(int round) {
+  return 99 + TrfCellWidth * round;
+}
+// The first column after the fixed part of a player record.
+inline constexpr int TrfCellsStart = 90;
+
+// Header records: the code, a blank, the value from column 5.
+inline constexpr int TrfHeaderValueColumn = 5;
+inline constexpr std::string_view TrfTournamentNameRecord = "012", TrfCityRecord = "022",
+                                  TrfFederationRecord = "032", TrfStartDateRecord = "042",
+                                  TrfEndDateRecord = "052", TrfPlayerCountRecord = "062",
+                                  TrfRatedCountRecord = "072", TrfTeamCountRecord = "082",
+                                  TrfTypeRecord = "092", TrfChiefArbiterRecord = "102",
+                                  TrfDeputyArbiterRecord = "112", TrfTimeControlRecord = "122",
+                                  TrfRoundDatesRecord = "132";
+
+// Comment lines; the program's own records are comments with this beginning, then a key.
+inline constexpr std::string_view TrfCommentRecord = "###";
+inline constexpr std::string_view TrfProgramPrefix = "### Zendrik ";
+// Keys of the program's records. The settings take their names from the settings file.
+inline constexpr std::string_view TrfKeyStartTime = "StartTime", TrfKeyTourType = "TourType",
+                                  TrfKeyPairingType = "PairingType", TrfKeyMaxLoses = "MaxLoses",
+                                  TrfKeyOrder = "Order", TrfKeyRounds = "Rounds", TrfKeyLot = "Lot",
+                                  TrfKeyName = "Name", TrfKeyClub = "Club", TrfKeyRating = "Rating",
+                                  TrfKeyDesks = "Desks", TrfKeyComment = "Comment",
+                                  TrfKeyDescription = "Description";
+struct TTrfScoreKey {
+  std::string_view Key;
+  int Slot;
+};
+inline constexpr TTrfScoreKey TrfScoreKeys[] = {
+    {"WinScore", WinScore},    {"DrawScore", DrawScore},   {"LoseScore", LoseScore},
+    {"WinCScore", WinCScore},  {"LoseCScore", LoseCScore}, {"FreeRoundScore", FreeRoundScore},
+    {"AbortScore", AbortScore}};
+inline constexpr std::string_view TrfTourTypeValues[] = {"ttSwiss", "ttEvery", "ttKnockOut"};
+inline constexpr std::string_view TrfPairingTypeValues[] = {"ptOld", "ptFIDE"};
+
+// Bytes of the character that starts at text[pos]: a whole UTF-8 sequence, otherwise one byte.
+std::size_t TrfCharLength(std::string_view text, std::size_t pos);
+// Characters of a text, counted as TrfCharLength steps.
+int TrfCharCount(std::string_view text);
+
+// One line read by character columns.
+class TTrfColumns {
+public:
+  void Assign(std::string_view line);
+  int Count() const { return static_cast<int>(Starts.size()) - 1; }
+  // Columns first to last (fewer at the line's end, empty beyond it).
+  std::string_view Text(int first, int last) const;
+  std::string_view Text(TTrfField field) const { return Text(field.First, field.Last); }
+  // A number field: the blank column before it joins when a number too wide for the field took it.
+  std::string_view Number(TTrfField field) const;
+  // The first byte of the character at a column; a blank beyond the line.
+  char At(int column) const;
+  // The column (from 1) of the character at a byte offset.
+  int ColumnOf(std::size_t byteOffset) const;
+
+private:
+  std::string_view Line;
+  std::vector<std::uint32_t> Starts; // byte offset of every character, then the line's length
+};
+
+// A record being written column by column, blank-padded.
+class TTrfLine {
+public:
+  explicit TTrfLine(std::string& out);
+  // The text from a column on (a column left of the line's end appends).
+  void Put(int column, std::string_view text);
+  // Ends at the field's last column; a text one wider takes the blank column before the field.
+  void PutRight(TTrfField field, std::string_view text);
+  // "\r\n".
+  void End();
+
+private:
+  std::string& Out;
+  int Columns = 0;
+};
+
+// The title's code in the title columns ("" for none).
+std::string_view TrfTitleText(TFIDETitle title);
+// The program's title for a title cell: the format's codes and the rating list's letters, without
+// regard to case. known is false for a non-empty cell the program has no title for (then ft).
+TFIDETitle TrfTitleFromText(std::string_view text, bool& known);
+
+// Result characters of a cell with an opponent, from the holder's side, and back (-1: not one of
+// the format's). Neither an aborted game (both sides lose by forfeit, "-" each) nor an unknown
+// result (blank, like a game not played yet) has a character of its own: the reader tells the
+// first by the pair and the program's desk record carries the second.
+char TrfGameResultChar(TResult code);
+int TrfGameResultCode(char c);
+// The code a game reads as from its two cells' codes (white's, black's); -1 when they disagree.
+int TrfGameCode(int whiteCode, int blackCode);
+// A desk without a black player ("0000" opponent): its character, and the code a character reads
+// as. The pairing's bye, a player seated at no desk, is written 'U' (TrfPairingBye) instead.
+char TrfByeChar(TResult code);
+int TrfByeCode(char c);
+inline constexpr char TrfPairingBye = 'U';
+bool TrfIsPairingBye(char c);
+// W, D and L: games that count as played but not rated.
+bool TrfNotRatedChar(char c);
+
+// "YYYY/MM/DD"; "" for no date.
+std::string TrfDateText(double date);
+enum TTrfDateKind : std::uint8_t { tdNone, tdDate, tdYearOnly, tdBad };
+// Reads "YYYY/MM/DD" ("-" or "." also separate, "DD/MM/YYYY" too); a year alone, or 00 for the month
+// or day, is a year only and gives its 1 January; blanks and "0000/00/00" are no date.
+TTrfDateKind TrfReadDate(std::string_view text, double& date);
+
+// The name column's form of a name, "Surname, First names": a name with a comma as it stands,
+// otherwise its last word first ("Anna Alpha" becomes "Alpha, Anna"); tabs and line breaks become
+// blanks, and the result is cut to the column's 33 characters.
+std::string TrfNameText(std::string_view name);
+// A name or club as the player list keeps it: trimmed like the list's reader does, and ";" (which
+// starts a comment there) becomes ",".
+std::string TrfStoredText(std::string_view text);
+
+// A text of digits only (blanks around allowed), within 0..max.
+bool TrfNumber(std::string_view text, std::int64_t max, std::int64_t& value);

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "engine/uTexts.h"
+#include "gui/uMain.h"
+#include "gui/uShell.h"
+#include "gui/uTranslateForm.h"
+#include "gui/ufShellWindows.h"
+#include "platform/uMessagePresenter.h"
+#include "platform/uProjectInfo.h"
+#include "shell/uCommon.h"
+#include "shell/uDesktopEntries.h"
+#include "shell/uOptions.h"
+#include "storage/uDIniFile.h"
+#include "storage/uFiles.h"
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
+
+namespace {
+
+std::string Slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const std::string& name, const std::string& content) {
+  std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+  std::ofstream(name, std::ios::binary) << content;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+// A scratch home with the program's options: no splash, no automatic update check, no first run.
+class ShellGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zendrik-shell-gui-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    Dir = std::string(pattern) + "/";
+    for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
+                                 "LANG", "LC_ALL", "LC_MESSAGES"}) {
+      const char* value = std::getenv(variable);
+      Saved.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    for (const char* folder : {"home", "tmp", "config", "data", "run", "work"})
+      std::filesystem::create_directories(Dir + folder);
+    ::setenv("HOME", (Dir + "home").c_str(), 1);
+    ::setenv("TMPDIR", (Dir + "tmp").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (Dir + "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (Dir + "data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (Dir + "run").c_str(), 1);
+    ::setenv("LANG", "C", 1);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    Put(Dir + "config/Zendrik/zendrik.ini", "[Global Options]\r\nShowSplashScreenWhenApplicationStarts=0\r\n"
+                                            "AutomaticallyCheckForUpdate=0\r\n");
+    // The program's folder with the shipped languages.
+    std::filesystem::copy(ZENDRIK_SOURCE_DIR "/data/Languages", Dir + "work/Languages");
+    ResetFolders(Dir + "work");
+    ResetMessageHistory();
+    SetMessagePresenter(&Presenter);
+  }
+  void TearDown() override {
+    SetMessagePresenter(nullptr);
+    for (const auto& [name, value] : Saved)
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    ResetFolders();
+    std::filesystem::remove_all(Dir);
+  }
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+  }
+  std::string SocketFile() const {
+    char* real = ::realpath(ZENDRIK_APP_PATH, nullptr);
+    const std::string name = Dir + "run/zendrik/" + InstanceName(real) + ".socket";
+    std::free(real);
+    return name;
+  }
+
+  std::string Dir;
+  std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+  THeadlessMessagePresenter Presenter;
+};
+
+} // namespace
+
+TEST_F(ShellGuiTest, SecondStartHandsItsCommandLineOverAndExitsWithOne) {
+  QProcess first;
+  first.setProcessEnvironment(Environment());
+  first.start(ZENDRIK_APP_PATH, {"-Log=Debug"});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  ASSERT_TRUE(WaitFor([this] { return std::filesystem::exists(SocketFile()); }, 30000)) << "no socket";
+  QProcess second;
+  second.setProcessEnvironment(Environment());
+  second.setWorkingDirectory(QString::fromStdString(Dir + "home"));
+  second.start(ZENDRIK_APP_PATH, {"-Exit", "My File.tin"});
+  ASSERT_TRUE(second.waitForFinished(30000));
+  EXPECT_EQ(second.exitCode(), 1);
+  // The first instance took "-Exit" over and ends by itself.
+  ASSERT_TRUE(first.waitForFinished(30000));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0);
+  const std::string log = Slurp(Dir + "config/Zendrik/Log/zendrik.log");
+  EXPECT_NE(log.find("Reading command line: "), std::string::npos) << log;
+  EXPECT_NE(log.find(Dir + "home/My File.tin"), std::string::npos) << log; // made absolute by the sender
+}
+
+TEST_F(ShellGuiTest, StaleSocketNeverBlocksAStart) {
+  const std::string socketFile = SocketFile();
+  std::filesystem::create_directories(Dir + "run/zendrik");
+  std::filesystem::permissions(Dir + "run/zendrik", std::filesystem::perms::owner_all);
+  // A socket file whose program is gone, as a crash leaves it.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketFile.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+  ASSERT_TRUE(std::filesystem::exists(socketFile));
+  QProcess program;
+  program.setProcessEnvironment(Environment());
+  program.start(ZENDRIK_APP_PATH, {"-Exit"});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+namespace {
+// A loopback web server for the update check: each path answers in its own way.
+class TVersionServer : public QTcpServer {
+public:
+  TVersionServer() {
+    connect(this, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      }
+    });
+    listen(QHostAddress::LocalHost);
+  }
+  QString Address(const QString& path) const {
+    return QString("http://127.0.0.1:%1/%2/").arg(serverPort()).arg(path);
+  }
+
+private:
+  void Answer(QTcpSocket* socket) {
+    const QByteArray request = socket->readAll();
+    const QByteArray path = request.split(' ').value(1);
+    auto reply = [socket](const QByteArray& status, const QByteArray& headers, const QByteArray& body) {
+      socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" +
+                    headers + "Connection: close\r\n\r\n" + body);
+      socket->disconnectFromHost();
+    };
+    if (path == "/newer/version.txt")
+      reply("200 OK", "", "99.0.0.0\n");
+    else if (path == "/older/version.txt")
+      reply("200 OK", "", "0.0.0.1");
+    else if (path == "/equal/version.txt")
+      reply("200 OK", "", ProductVersion);
+    else if (path == "/moved/version.txt")
+      reply("302 Found", "Location: /newer/version.txt\r\n", "");
+    else if (path == "/slow/version.txt")
+      return; // never answers
+    else
+      reply("404 Not Found", "", "missing");
+  }
+};
+} // namespace
+
+TEST_F(ShellGuiTest, UpdateCheckAgainstALoopbackServer) {
+  TVersionServer server;
+  ASSERT_TRUE(server.isListening());
+  StartShellServices();
+  TQtShell shell([] { return std::make_unique<TfMain>(); });
+  shell.CreateMainWindow();
+  shell.AddShellMenu();
+  shell.UpdateTimeoutMs = 800;
+  bool done = false;
+  shell.OnUpdateCheckDone = [&done] { done = true; };
+  QAction* item = shell.MainWindow()->findChild<QAction*>("CheckForUpdate1");
+  ASSERT_NE(item, nullptr);
+  struct TCase {
+    const char* Path;
+    bool Verbose;
+    std::string Expected; // the start of the message, empty for none
+  };
+  const std::vector<TCase> cases = {
+      {"newer", true, "New version 99.0.0.0 is available. Your version is " + std::string(ProductVersion)},
+      {"moved", true, "New version 99.0.0.0 is available."},
+      {"older", true, "You are using newer version " + std::string(ProductVersion) + " that version 0.0.0.1"},
+      {"equal", true, "You are using the latest version"},
+      {"equal", false, ""},
+      {"missing", true, "'"},
+      {"slow", true, "'No answer in time', can not receive project version from"},
+      {"slow", false, ""}, // asked for by nobody: only logged
+  };
+  for (const auto& test : cases) {
+    MainIni()->WriteString("Options", "WebAddress", server.Address(test.Path).toStdString());
+    Presenter.Shown.clear();
+    Presenter.AnswerCaption("&No");
+    done = false;
+    shell.CheckForUpdate(test.Verbose);
+    EXPECT_FALSE(item->isEnabled());
+    ASSERT_TRUE(WaitFor([&done] { return done; }, 20000)) << test.Path;
+    EXPECT_TRUE(item->isEnabled());
+    if (test.Expected.empty()) {
+      EXPECT_TRUE(Presenter.Shown.empty()) << test.Path;
+    } else {
+      ASSERT_EQ(Presenter.Shown.size(), 1u) << test.Path;
+      EXPECT_EQ(Presenter.Shown[0].Text.rfind(test.Expected, 0), 0u)
+          << test.Path << ": " << Presenter.Shown[0].Text;
+    }
+  }
+  shell.FreeMainWindow();
+  StopShellServices();
+}
+
+TEST_F(ShellGuiTest, LanguageSwitchesAtRunTimeThroughTheMainWindow) {
+  StartShellServices();
+  ASSERT_EQ(Dictionary()->LanguageIndex, -1);
+  TQtShell shell([] { return std::make_unique<TfMain>(); });
+  shell.CreateMainWindow();
+  shell.AddShellMenu();
+  shell.TranslateMainWindow();
+  TranslateCaptions();
+  QMainWindow* window = shell.MainWindow();
+  auto* file = window->findChild<QMenu*>("File1");
+  auto* options = window->findChild<QAction*>("GlobalOptions1");
+  auto* language = window->findChild<QMenu*>("Language1");
+  ASSERT_TRUE(file && options && language);
+  EXPECT_EQ(file->title(), "&File");
+  QAction* german = nullptr;
+  QAction* english = nullptr;
+  for (QAction* action : language->actions()) {
+    if (action->text() == "German") german = action;
+    if (action->text() == "English (Default)") english = action;
+  }
+  ASSERT_TRUE(german && english);
+  german->trigger();
+  EXPECT_EQ(file->title(), "Datei");
+  EXPECT_EQ(options->text(), "Globale Optionen...");
+  EXPECT_EQ(Caption(ciRank), "Rang");
+  english = nullptr;
+  for (QAction* action : language->actions())
+    if (action->text().startsWith("English")) english = action;
+  ASSERT_NE(english, nullptr);
+  EXPECT_EQ(english->text(), "English (Standard)");
+  english->trigger();
+  EXPECT_EQ(file->title(), "&File");
+  EXPECT_EQ(options->text(), "Global Options...");
+  EXPECT_EQ(Caption(ciRank), "Rank");
+  shell.FreeMainWindow();
+  StopShellServices();
+  // The choice is kept for the next start.
+  EXPECT_NE(Slurp(Dir + "config/Zendrik/zendrik.ini").find("Language=English"), std::string::npos);
+}
+
+// The texts that windows get from code, not from a literal in a call, are translated as well.
+TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
+  StartShellServices();
+  TQtShell shell([] { return std::make_unique<TfMain>(); });
+  shell.CreateMainWindow();
+  shell.AddShellMenu();
+  TfGlobalOptions optionsDialog([](int) {});
+  TfAbout about;
+  TfSounds sounds;
+  QStringList texts;
+  for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds})
+    texts << FormTexts(window);
+  EXPECT_GT(texts.size(), 30);
+  for (const char* name : {"Czech", "German"}) {
+    TDictionary dictionary(Dir + "work/Languages/");
+    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+    for (const QString& text : texts) {
+      const std::string rest = dictionary.UntranslatedRest(text.toStdString());
+      const bool english = std::any_of(rest.begin(), rest.end(),
+                                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+      EXPECT_FALSE(english) << name << " misses \"" << text.toStdString() << "\"";
+    }
+  }
+  shell.FreeMainWindow();
+  StopShellServices();
+}
+
+TEST_F(ShellGuiTest, GlobalOptionsDialogAppliesEachChangeAtOnce) {
+  StartShellServices();
+  TQtShell shell([] { return std::make_unique<TfMain>(); });
+  shell.CreateMainWindow();
+  TfGlobalOptions dialog([&shell](int option) { shell.OptionChanged(option); });
+  EXPECT_EQ(dialog.findChild<QCheckBox*>("CheckBoxQuickLaunchIcon"), nullptr); // no such bar here
+  auto* autostart = dialog.findChild<QCheckBox*>("CheckBoxRunAfterStartUp");
+  ASSERT_NE(autostart, nullptr);
+  autostart->setChecked(true);
+  EXPECT_TRUE(std::filesystem::exists(Dir + "config/autostart/zendrik.desktop"));
+  autostart->setChecked(false);
+  EXPECT_FALSE(std::filesystem::exists(Dir + "config/autostart/zendrik.desktop"));
+  shell.FreeMainWindow();
+  StopShellServices();
+}

@@ -1,0 +1,555 @@
+// Tournament report files: the columns the export writes, reading a file as other programs write
+// it, the problems of malformed files, and random tournaments of every system through export and
+// import unchanged.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "TournamentFixture.h"
+#include "engine/tour_fixtures.h"
+#include "evaluator/uParserMsg.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
+#include "tournament/uTournamentFiles.h"
+#include "tournament/uTrfExport.h"
+#include "tournament/uTrfImport.h"
+#include "tournament/uTrfLayout.h"
+#include "trf_columns.h"
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace {
+
+std::string TrfFixture(const std::string& name) {
+  return std::string(ZENDRIK_TEST_DATA_DIR) + "/trf/" + name;
+}
+
+class TrfTest : public TournamentTest {
+protected:
+  // Imports into a new set and loads it again, as the user would open it.
+  TTour ImportAndLoad(const std::string& trf, const std::string& name) {
+    const std::string tin = Work() + name + ".tin";
+    EXPECT_EQ(ImportFromTrf(trf, tin), tiImported);
+    const std::size_t shown = Presenter.Shown.size();
+    TTour tour;
+    EXPECT_TRUE(LoadTournament(tour, tin));
+    EXPECT_EQ(Presenter.Shown.size(), shown) << "the imported set loads with a message";
+    ClearWatchList();
+    return tour;
+  }
+  // The problems of a text that must not read, one report line each.
+  static std::vector<std::string> Problems(const std::string& text) {
+    TParserMessages messages;
+    TTour tour;
+    std::string dropped;
+    EXPECT_FALSE(ReadTrf(text, tour, messages, dropped));
+    std::vector<std::string> lines;
+    messages.FillLines(lines);
+    return lines;
+  }
+};
+
+struct TDeskRow {
+  std::int32_t White, Black;
+  TResult Result;
+  bool operator==(const TDeskRow&) const = default;
+  friend void PrintTo(const TDeskRow& d, std::ostream* os) {
+    *os << d.White << "-" << d.Black << " " << ResultShortTexts[d.Result];
+  }
+};
+std::vector<TDeskRow> Desks(const TTour& t, int round) {
+  std::vector<TDeskRow> rows;
+  const TRound& r = t.Rounds[static_cast<std::size_t>(round)];
+  for (std::int32_t d = 0; d < r.DeskCount; ++d)
+    rows.push_back({r.Desks[static_cast<std::size_t>(d)].White, r.Desks[static_cast<std::size_t>(d)].Black,
+                    r.Desks[static_cast<std::size_t>(d)].Result});
+  return rows;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// A file in the layout other programs write: federations, FIDE numbers, sex, a title the program
+// has not, a year-only birth date, every kind of bye, forfeits, a double forfeit and a last round
+// paired but not played.
+
+TEST_F(TrfTest, ReadsAFileAsOtherProgramsWriteIt) {
+  const std::string fixture = TrfFixture("SpringOpen.trf");
+  const trfcheck::TReport layout = trfcheck::Read(Slurp(fixture));
+  ASSERT_THAT(layout.Problems, IsEmpty()) << "the fixture itself is off its columns";
+
+  const TTour t = ImportAndLoad(fixture, "Spring");
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Presenter.Shown[0].Level, mlInformation);
+  EXPECT_THAT(Presenter.Shown[0].Text,
+              AllOf(HasSubstr("federation (7 players)"), HasSubstr("FIDE ID (5 players)"),
+                    HasSubstr("sex (7 players)"), HasSubstr("titles the program does not have (1 player)"),
+                    HasSubstr("year only (taken as 1 January) (1 player)"),
+                    HasSubstr("federation of the tournament"), HasSubstr("end date"),
+                    HasSubstr("chief arbiter"), HasSubstr("deputy chief arbiters"), HasSubstr("time control"),
+                    HasSubstr("round dates"), Not(HasSubstr("points")), Not(HasSubstr("other records")),
+                    Not(HasSubstr("type of tournament"))));
+
+  EXPECT_EQ(t.Name, "Spring Open 2026");
+  EXPECT_EQ(t.Site, "Brno");
+  EXPECT_DOUBLE_EQ(t.StartTime, Date(2026, 3, 14));
+  EXPECT_EQ(t.TourType, ttSwiss);
+  ASSERT_EQ(t.PlayerCount, 7);
+  const auto& p = t.Players;
+  EXPECT_EQ(p[0].Name, "Kowalski, Jan");
+  EXPECT_EQ(p[0].Title, ftGM);
+  EXPECT_EQ(p[0].Rating, 2550);
+  EXPECT_DOUBLE_EQ(p[0].BornDate, Date(1980, 4, 12));
+  EXPECT_EQ(p[1].Name, "Nováková, Jana");
+  EXPECT_EQ(p[1].Title, ftWIM);
+  EXPECT_EQ(p[2].Name, "Horák, Tomáš");
+  EXPECT_DOUBLE_EQ(p[2].BornDate, Date(1985, 1, 1));
+  EXPECT_EQ(p[3].Title, ft); // CM
+  EXPECT_EQ(p[5].Rating, 0);
+  EXPECT_EQ(p[5].BornDate, 0);
+  for (std::int32_t i = 0; i < 7; ++i) EXPECT_EQ(p[static_cast<std::size_t>(i)].Lot, i + 1);
+
+  ASSERT_EQ(t.RoundCount, 4);
+  EXPECT_EQ(t.CurrentRound, 3);
+  // Round 1: all on 0 points, so by start rank; the pairing's bye sits at no desk.
+  EXPECT_THAT(Desks(t, 0),
+              ElementsAre(TDeskRow{0, 3, rsWin}, TDeskRow{1, 4, rsDraw}, TDeskRow{2, 5, rsLoss}));
+  EXPECT_EQ(p[6].Entries[0], (TRoundEntry{FreeOpponent, 0, 0}));
+  // Round 2: the games on 1 point first, then the one on a half; a half-point bye is a desk alone.
+  EXPECT_THAT(Desks(t, 1), ElementsAre(TDeskRow{2, 0, rsDraw}, TDeskRow{5, 6, rsWin},
+                                       TDeskRow{3, 1, rsWinForfeit}, TDeskRow{4, -1, rsDraw}));
+  // Round 3: both sides lost by forfeit, an absence with no points.
+  EXPECT_THAT(Desks(t, 2), ElementsAre(TDeskRow{0, 5, rsWin}, TDeskRow{6, 3, rsLoss},
+                                       TDeskRow{1, 2, rsAborted}, TDeskRow{4, -1, rsLossForfeit}));
+  // Round 4: paired, not played; a full-point bye is a free desk.
+  EXPECT_THAT(Desks(t, 3), ElementsAre(TDeskRow{3, 0, rsNone}, TDeskRow{5, 4, rsNone}, TDeskRow{2, 6, rsNone},
+                                       TDeskRow{1, -1, rsFree}));
+
+  // The standings count what the file's points column says.
+  TTour standings = t;
+  standings.Recompute(false);
+  for (const trfcheck::TPlayerLine& line : layout.Players) {
+    const std::size_t i = static_cast<std::size_t>(std::stoi(line.StartRank) - 1);
+    EXPECT_EQ(NumberToText(standings.Players[i].Score, 1, ofFile), trfcheck::Trimmed(line.Points))
+        << line.Name;
+  }
+  EXPECT_EQ(standings.MissingResultCount(), 6);
+}
+
+TEST_F(TrfTest, ForeignCellsAndPointsThatDiffer) {
+  using trfcheck::TCell;
+  // Lower-case letters, colours left out of a forfeit, not-rated games, the rating list's title
+  // letters, and points counted by another scoring.
+  const std::string text =
+      "012 Club Night\r\n092 Round Robin\r\n" +
+      trfcheck::Write({"1", "g", "Alpha, Anna", "", "", {{"2", '-', '+'}, {"3", 'b', 'd'}}}) + "\r\n" +
+      trfcheck::Write({"2", "wf", "Beta, Bea", "", "", {{"1", '-', '-'}, {"0000", '-', 'u'}}}) + "\r\n" +
+      trfcheck::Write({"3", "", "Gamma, Gus", "", "", {{"0000", '-', 'h'}, {"1", 'w', 'D'}}}) +
+      "\r\nXXR 2\r\n";
+  TParserMessages messages;
+  TTour t;
+  std::string dropped;
+  ASSERT_TRUE(ReadTrf(text, t, messages, dropped)) << messages.MessagesText();
+  EXPECT_EQ(t.TourType, ttEvery);
+  EXPECT_EQ(t.Players[0].Title, ftGM);
+  EXPECT_EQ(t.Players[1].Title, ftWFM);
+  EXPECT_THAT(Desks(t, 0), ElementsAre(TDeskRow{0, 1, rsWinForfeit}, TDeskRow{2, -1, rsDraw}));
+  EXPECT_THAT(Desks(t, 1), ElementsAre(TDeskRow{2, 0, rsDraw}));
+  EXPECT_EQ(t.Players[1].Entries[1].Opponent, FreeOpponent);
+  EXPECT_THAT(dropped,
+              AllOf(HasSubstr("marks of games not rated (1 game)"), HasSubstr("other records (1 line)")));
+
+  // Points in the file that the tournament's scores do not give are pointed out.
+  std::string withPoints = trfcheck::Write({"1", "", "Alpha, Anna", "", "", {{"2", 'w', '1'}}});
+  withPoints.replace(80, 4, " 3.0");
+  ASSERT_TRUE(
+      ReadTrf(withPoints + "\r\n" + trfcheck::Write({"2", "", "Beta, Bea", "", "", {{"1", 'b', '0'}}}), t,
+              messages, dropped));
+  EXPECT_THAT(dropped, HasSubstr("The points of '1' players in the file differ"));
+}
+
+TEST_F(TrfTest, MalformedFilesAreReportedAtTheirLineAndColumn) {
+  using trfcheck::TCell;
+  using trfcheck::Write;
+  const std::string a = Write({"1", "", "Alpha", "", "", {{"2", 'w', '1'}}});
+  const std::string b = Write({"2", "", "Beta", "", "", {{"1", 'b', '0'}}});
+  auto lines = [](std::initializer_list<std::string> l) {
+    std::string text;
+    for (const std::string& s : l) text += s + "\r\n";
+    return text;
+  };
+  struct TCase {
+    std::string Text;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {lines({Write({"x1", "", "Alpha", "", "", {}})}), "(1, 5..9): Start rank 'x1' is no number"},
+      {lines({a, Write({"1", "", "Beta", "", "", {{"1", 'b', '0'}}})}),
+       "(2, 5..9): Start rank '1' is used twice."},
+      {lines({Write({"1", "", "Alpha", "", "", {{"9", 'w', '1'}}})}),
+       "(1, 92..96): Opponent '9' is no start rank"},
+      {lines({Write({"1", "", "Alpha", "", "", {{"1", 'w', '1'}}})}),
+       "(1, 92..96): Opponent '1' is the player"},
+      {lines({a, Write({"2", "", "Beta", "", "", {{"0000", '-', 'U'}}})}),
+       "(1, 92..96): Opponent '2' does not name this player in round '1'."},
+      {lines({a, Write({"2", "", "Beta", "", "", {{"1", 'w', '0'}}})}),
+       "(2, 97..98): Both players of the game have colour 'w'."},
+      {lines({a, Write({"2", "", "Beta", "", "", {{"1", 'b', '1'}}})}),
+       "(2, 99..100): Result '1' does not match the opponent's result '1'."},
+      {lines({a, Write({"2", "", "Beta", "", "", {{"1", 'b', 'X'}}})}), "(2, 99..100): Result 'X' is none"},
+      {lines({a, Write({"2", "", "Beta", "", "", {{"1", 'x', '0'}}})}),
+       "(2, 97..98): Colour 'x' is not w, b or -."},
+      {lines({Write({"1", "", "Alpha", "", "1990/13/01", {}})}),
+       "(1, 70..80): Birth date '1990/13/01' is no date."},
+      {lines({Write({"1", "", "Alpha", "21O0", "", {}})}), "(1, 49..53): Rating '21O0' is no number."},
+      {lines({"Dear arbiter,", "", "the results are attached."}), "(4, 1..2): No player records (001)"},
+      {lines({a, b, "### Zendrik Desks 1 2"}),
+       "(3, 21..22): Start rank '2' has no desk as white in round '1'."},
+      {lines({a, b, "### Zendrik Desks 2 1"}), "(3, 1..22): Round '2' does not exist."},
+      {lines({a, b, "### Zendrik Order 2"}), "The order does not list every player."},
+      {lines({a, b, "### Zendrik TourType ttDutch"}), "(3, 22..29): Unknown value 'ttDutch'."},
+      {lines({a, b, "### Zendrik Comment 1 5 late"}), "Desk '5' does not exist in round '1'."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_THAT(Problems(c.Text), ElementsAre(HasSubstr(c.Expected)));
+  }
+
+  // Through the command: shown at once, naming the file, and nothing is created.
+  Put(Work() + "bad.trf", cases[2].Text);
+  EXPECT_EQ(ImportFromTrf(Work() + "bad.trf", Work() + "Bad.tin"), tiUnreadable);
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_THAT(Presenter.Shown[0].Text, AllOf(HasSubstr("bad.trf"), HasSubstr("(1, 92..96)")));
+  for (const char* ext : {"tin", "tpl", "tro", "trd"})
+    EXPECT_FALSE(FileExistsEx(Work() + "Bad." + ext)) << ext;
+}
+
+TEST_F(TrfTest, ImportNeverOverwritesASet) {
+  Put(Work() + "Spring.trd", "kept\r\n");
+  EXPECT_EQ(ImportFromTrf(TrfFixture("SpringOpen.trf"), Work() + "Spring"), tiRefused);
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_THAT(Presenter.Shown[0].Text, HasSubstr("Spring.trd' already exists"));
+  EXPECT_EQ(Slurp(Work() + "Spring.trd"), "kept\r\n");
+  EXPECT_FALSE(FileExistsEx(Work() + "Spring.tin"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The export against the published columns.
+
+TEST_F(TrfTest, ExportKeepsThePublishedColumns) {
+  ASSERT_TRUE(LoadTournament(CopySet("Good")));
+  TTour& t = *ActiveTour;
+  t.CurrentRound = 0;
+  // Lots out of list order: start ranks follow the lots.
+  std::swap(t.Players[0].Lot, t.Players[9].Lot);
+  const std::string text = TrfText(t);
+  EXPECT_EQ(t.CurrentRound, 0);
+  // The menu's form: the active tournament to the chosen file.
+  ASSERT_TRUE(ExportToTrf(Work() + "Good.trf"));
+  EXPECT_EQ(Slurp(Work() + "Good.trf"), text);
+  EXPECT_EQ(t.Players[0].Score, 10) << "the standings of the shown round are back";
+
+  trfcheck::TReport r = trfcheck::Read(text);
+  ASSERT_THAT(r.Problems, IsEmpty());
+  EXPECT_THAT(r.Header["012"], ElementsAre("Club Championship 2026"));
+  EXPECT_THAT(r.Header["022"], ElementsAre("Brno"));
+  EXPECT_THAT(r.Header["042"], ElementsAre("2026/03/14"));
+  EXPECT_THAT(r.Header["062"], ElementsAre("10"));
+  EXPECT_THAT(r.Header["072"], ElementsAre("9"));
+  EXPECT_THAT(r.Header["092"], ElementsAre("Swiss"));
+  ASSERT_EQ(r.Players.size(), 10u);
+
+  const trfcheck::TPlayerLine& first = r.Players[0]; // lot 1: the tenth player
+  EXPECT_EQ(first.StartRank, "   1");
+  EXPECT_EQ(trfcheck::Trimmed(first.Name), "\"Ltd\", O'Brien & <Sons>");
+  const trfcheck::TPlayerLine& jana = r.Players[9]; // lot 10 now
+  EXPECT_EQ(jana.StartRank, "  10");
+  EXPECT_EQ(jana.Title, "WIM");
+  EXPECT_EQ(jana.Name, "Nováková, Jana                   ");
+  EXPECT_EQ(jana.Rating, "2310");
+  EXPECT_EQ(jana.Born, "1990/05/01");
+  EXPECT_EQ(r.Players[4].Title, " GM");
+  EXPECT_EQ(r.Players[3].Rating, "    ") << "unrated";
+  EXPECT_EQ(r.Players[2].Born, "          ") << "no birth date";
+
+  // Every game from both sides, points by the results, ranks a permutation.
+  std::map<std::string, const trfcheck::TPlayerLine*> byRank;
+  for (const auto& p : r.Players) byRank[trfcheck::Trimmed(p.StartRank)] = &p;
+  std::vector<std::string> ranks;
+  for (const auto& p : r.Players) {
+    ASSERT_EQ(p.Cells.size(), 4u);
+    int points = 0;
+    for (std::size_t k = 0; k < p.Cells.size(); ++k) {
+      const trfcheck::TCell& c = p.Cells[k];
+      points += trfcheck::DefaultPoints(c.Result);
+      if (c.Opponent == "0000") continue;
+      const trfcheck::TCell& back = byRank.at(trfcheck::Trimmed(c.Opponent))->Cells[k];
+      EXPECT_EQ(trfcheck::Trimmed(back.Opponent), trfcheck::Trimmed(p.StartRank));
+      EXPECT_NE(back.Colour, c.Colour);
+    }
+    EXPECT_EQ(NumberToText(points, 1, ofFile), trfcheck::Trimmed(p.Points)) << p.Name;
+    ranks.push_back(trfcheck::Trimmed(p.Rank));
+  }
+  std::sort(ranks.begin(), ranks.end(),
+            [](const auto& x, const auto& y) { return std::stoi(x) < std::stoi(y); });
+  EXPECT_THAT(ranks, ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "10"));
+
+  // Round 1 of lot 1 (the tenth player): black against the fifth player (lot 5), lost on forfeit
+  // ... as the rounds file says: 4-9-k, the fifth player white.
+  EXPECT_EQ(first.Cells[0].Opponent, "   5");
+  EXPECT_EQ(first.Cells[0].Colour, 'b');
+  EXPECT_EQ(first.Cells[0].Result, '+');
+  // The aborted game reads "-" from both sides; the unknown result and the game without result
+  // are blank; the free desk is a full-point bye; round 4 has no desks: pairing byes.
+  EXPECT_EQ(byRank.at("6")->Cells[1].Result, '-');
+  EXPECT_EQ(byRank.at("2")->Cells[1].Result, '-');
+  EXPECT_EQ(byRank.at("7")->Cells[1].Result, ' ');
+  EXPECT_EQ(byRank.at("5")->Cells[2].Opponent, "0000");
+  EXPECT_EQ(byRank.at("5")->Cells[2].Result, 'F');
+  EXPECT_EQ(byRank.at("3")->Cells[3].Result, 'U');
+}
+
+TEST(TrfLayout, NamesTitlesAndDates) {
+  struct TName {
+    const char* Name;
+    const char* Column;
+  };
+  for (const TName& n : std::initializer_list<TName>{
+           {"Nováková, Jana", "Nováková, Jana"},
+           {"Anna Alpha", "Alpha, Anna"},
+           {"Jan Ludvík van Beethoven", "Beethoven, Jan Ludvík van"},
+           {"Madonna", "Madonna"},
+           {"  Tab\tName ", "Name, Tab"},
+           {"Peter \vLee", "Lee, Peter"}, // what a reader trims does not lead the column
+           {"Aleksandra Konstantinovna Kosteniuková", "Kosteniuková, Aleksandra Konstant"},
+           {"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, B", "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,"}})
+    EXPECT_EQ(TrfNameText(n.Name), n.Column) << n.Name;
+
+  bool known = false;
+  EXPECT_EQ(TrfTitleFromText(" GM", known), ftGM);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(TrfTitleFromText("wg", known), ftWGM);
+  EXPECT_EQ(TrfTitleFromText("m", known), ftIM);
+  EXPECT_EQ(TrfTitleFromText("   ", known), ft);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(TrfTitleFromText("WCM", known), ft);
+  EXPECT_FALSE(known);
+
+  double date = 0;
+  EXPECT_EQ(TrfReadDate("1990/05/01", date), tdDate);
+  EXPECT_DOUBLE_EQ(date, Date(1990, 5, 1));
+  EXPECT_EQ(TrfReadDate("01.05.1990", date), tdDate);
+  EXPECT_DOUBLE_EQ(date, Date(1990, 5, 1));
+  EXPECT_EQ(TrfReadDate("1990", date), tdYearOnly);
+  EXPECT_DOUBLE_EQ(date, Date(1990, 1, 1));
+  EXPECT_EQ(TrfReadDate("1990/00/00", date), tdYearOnly);
+  EXPECT_EQ(TrfReadDate("0000/00/00", date), tdNone);
+  EXPECT_EQ(TrfReadDate("          ", date), tdNone);
+  EXPECT_EQ(TrfReadDate("90/05/01", date), tdBad);
+  EXPECT_EQ(TrfReadDate("2001/02/29", date), tdBad);
+  EXPECT_EQ(TrfDateText(Date(2008, 2, 29)), "2008/02/29");
+  // What the player list could not keep.
+  EXPECT_EQ(TrfStoredText(" Smith; John "), "Smith, John");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random tournaments of all three systems with every result code, desks without a black player,
+// comments, descriptions and awkward names, through export, import, saving and loading.
+
+namespace {
+
+const char* const Surnames[] = {"Nováková", "Dvořák", "O'Brien", "van der Berg", "Černý", "Smith-Jones"};
+const char* const Firsts[] = {"Jana", "Petr Pavel", "Eva", "Anna-Marie", "Jiří", "Li"};
+
+TTour RandomTournament(std::mt19937& rng, TTourType type) {
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  TTour t;
+  t.Name = "Random " + std::to_string(pick(1000));
+  t.Site = pick(2) ? "Brno" : "";
+  t.StartTime = pick(3) ? Date(2026, 1 + pick(12), 1 + pick(28)) + pick(24 * 60) * 60000 / 86400000.0 : 0;
+  t.TourType = type;
+  t.PairingType = pick(2) ? ptFIDE : ptOld;
+  t.MaxLoses = static_cast<std::uint32_t>(1 + pick(2));
+  if (pick(2)) t.Scores = {0, 30, 10, 0, 30, -10, 5, 0, 20};
+  const int n = 2 + pick(13);
+  std::vector<std::int32_t> lots(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) lots[static_cast<std::size_t>(i)] = i + 1 + (pick(5) == 0 ? 20 : 0);
+  std::shuffle(lots.begin(), lots.end(), rng);
+  for (int i = 0; i < n; ++i) {
+    TPlayer p;
+    const std::string surname = Surnames[pick(6)], first = Firsts[pick(6)];
+    switch (pick(4)) {
+    case 0:
+      p.Name = surname + ", " + first;
+      break;
+    case 1:
+      p.Name = first + " " + surname;
+      break;
+    case 2:
+      p.Name = surname;
+      break;
+    default:
+      p.Name = first + " " + surname + " Longname-Withmanyletters";
+    }
+    p.Name += " " + std::to_string(i); // every player can be told apart by name
+    p.Lot = lots[static_cast<std::size_t>(i)];
+    p.Title = static_cast<TFIDETitle>(pick(FIDETitleCount));
+    p.Rating = pick(4) ? 1400 + pick(1200) : 0;
+    p.BornDate = pick(4) ? Date(1950 + pick(60), 1 + pick(12), 1 + pick(28)) : 0;
+    p.Club = pick(2) ? "ŠK Club " + std::to_string(pick(5)) : "";
+    t.AddPlayer(p);
+  }
+  auto setResults = [&] {
+    TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
+    fixtures::SetResults(t, [&](int) { return pick(ResultCount); });
+    for (std::int32_t d = 0; d < round.DeskCount; ++d)
+      if (pick(6) == 0) round.Desks[static_cast<std::size_t>(d)].Comment = "note " + std::to_string(d);
+    // A player the pairing left out sometimes gets a desk of his own, with any result.
+    for (std::int32_t i = 0; i < t.PlayerCount; ++i) {
+      TRoundEntry& e =
+          t.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(t.CurrentRound)];
+      if (e.Opponent != FreeOpponent || pick(2)) continue;
+      e = {NoOpponent, 1, static_cast<TResult>(pick(ResultCount))};
+      round.Desks.resize(static_cast<std::size_t>(round.DeskCount));
+      round.Desks.push_back({i, -1, e.Result, ""});
+      ++round.DeskCount;
+    }
+  };
+  if (type == ttEvery) {
+    t.CreateRoundRobin();
+    for (t.CurrentRound = 0; t.CurrentRound < t.RoundCount; ++t.CurrentRound) setResults();
+    t.CurrentRound = t.RoundCount - 1;
+  } else {
+    t.Recompute(false);
+    t.OrderPlayersByRank();
+    for (int round = 0, rounds = 1 + pick(6); round < rounds; ++round) {
+      t.Recompute(false);
+      if (!t.CreateNextRound()) break;
+      setResults();
+    }
+  }
+  for (int r = 0; r < t.RoundCount; ++r)
+    if (pick(3) == 0) {
+      t.RoundDescriptions.resize(static_cast<std::size_t>(r) + 1);
+      t.RoundDescriptions[static_cast<std::size_t>(r)] = "Round  " + std::to_string(r + 1) + " ";
+    }
+  return t;
+}
+
+void ExpectSameTournament(TTour& a, TTour& b) {
+  EXPECT_EQ(a.Name, b.Name);
+  EXPECT_EQ(a.Site, b.Site);
+  EXPECT_EQ(a.StartTime, b.StartTime);
+  EXPECT_EQ(a.TourType, b.TourType);
+  EXPECT_EQ(a.PairingType, b.PairingType);
+  EXPECT_EQ(a.MaxLoses, b.MaxLoses);
+  EXPECT_EQ(a.Scores, b.Scores);
+  EXPECT_EQ(a.RoundDescriptions, b.RoundDescriptions);
+  ASSERT_EQ(a.PlayerCount, b.PlayerCount);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.PlayerCount); ++i) {
+    const TPlayer &p = a.Players[i], &q = b.Players[i];
+    EXPECT_EQ(p.Name, q.Name);
+    EXPECT_EQ(p.Lot, q.Lot) << p.Name;
+    EXPECT_EQ(p.Title, q.Title) << p.Name;
+    EXPECT_EQ(p.BornDate, q.BornDate) << p.Name;
+    EXPECT_EQ(p.Rating, q.Rating) << p.Name;
+    EXPECT_EQ(p.Club, q.Club) << p.Name;
+  }
+  ASSERT_EQ(a.RoundCount, b.RoundCount);
+  EXPECT_EQ(a.CurrentRound, b.CurrentRound);
+  for (int r = 0; r < a.RoundCount; ++r) {
+    EXPECT_EQ(Desks(a, r), Desks(b, r)) << "round " << r + 1;
+    for (std::int32_t d = 0; d < a.Rounds[static_cast<std::size_t>(r)].DeskCount; ++d)
+      EXPECT_EQ(a.Rounds[static_cast<std::size_t>(r)].Desks[static_cast<std::size_t>(d)].Comment,
+                b.Rounds[static_cast<std::size_t>(r)].Desks[static_cast<std::size_t>(d)].Comment);
+  }
+  a.Recompute(false);
+  b.Recompute(false);
+  EXPECT_EQ(a.StandingsOrder, b.StandingsOrder);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.PlayerCount); ++i) {
+    const TPlayer &p = a.Players[i], &q = b.Players[i];
+    EXPECT_EQ(std::tie(p.Score, p.Buchholz, p.MedianBuchholz, p.SonnebornBerger, p.First, p.OpponentRating,
+                       p.ExpectedScore, p.Performance, p.DeltaRating, p.Rank, p.EliminatedIn),
+              std::tie(q.Score, q.Buchholz, q.MedianBuchholz, q.SonnebornBerger, q.First, q.OpponentRating,
+                       q.ExpectedScore, q.Performance, q.DeltaRating, q.Rank, q.EliminatedIn))
+        << p.Name;
+  }
+}
+
+} // namespace
+
+TEST_F(TrfTest, RandomTournamentsComeBackUnchanged) {
+  std::mt19937 rng(20260314);
+  std::map<TResult, int> codes;
+  int noBlack = 0;
+  for (int k = 0; k < 60; ++k) {
+    const TTourType type = static_cast<TTourType>(k % 3);
+    SCOPED_TRACE("tournament " + std::to_string(k) + ", " + TourTypeNames[type]);
+    TTour a = RandomTournament(rng, type);
+    Presenter.Shown.clear(); // a pairing that found no more rounds says so
+    for (const TRound& round : a.Rounds)
+      for (std::int32_t d = 0; d < round.DeskCount; ++d) {
+        ++codes[round.Desks[static_cast<std::size_t>(d)].Result];
+        noBlack += round.Desks[static_cast<std::size_t>(d)].Black < 0;
+      }
+    TTour b;
+    std::string text;
+    if (k < 3) {
+      // One of each system the whole way: saved and loaded, exported, imported into a new set
+      // that loads without a message.
+      const std::string original = Work() + "Original" + std::to_string(k) + ".tin";
+      ASSERT_TRUE(SaveTournament(a, original));
+      ASSERT_TRUE(LoadTournament(a, original));
+      const std::string trf = Work() + "Report" + std::to_string(k) + ".trf";
+      ASSERT_TRUE(ExportToTrf(a, trf));
+      text = Slurp(trf);
+      b = ImportAndLoad(trf, "Copy" + std::to_string(k));
+      EXPECT_THAT(ShownTexts(), IsEmpty());
+    } else {
+      text = TrfText(a);
+      TParserMessages messages;
+      std::string dropped;
+      ASSERT_TRUE(ReadTrf(text, b, messages, dropped)) << messages.MessagesText();
+      EXPECT_EQ(dropped, "");
+    }
+    ASSERT_THAT(trfcheck::Read(text).Problems, IsEmpty());
+    ExpectSameTournament(a, b);
+    EXPECT_EQ(TrfText(b), text);
+  }
+  for (int code = 0; code < ResultCount; ++code) EXPECT_GT(codes[static_cast<TResult>(code)], 0) << code;
+  EXPECT_GT(noBlack, 5);
+}
+
+TEST_F(TrfTest, MoreThan9999PlayersTakeTheBlankColumnBeforeTheirNumbers) {
+  TTour t;
+  for (int i = 0; i < 10001; ++i) {
+    TPlayer p;
+    p.Name = "P" + std::to_string(i);
+    p.Lot = i + 1;
+    p.Rating = i == 10000 ? 123456 : 1500;
+    t.AddPlayer(p);
+  }
+  fixtures::AddRound(t, {{9999, 10000, rsWin}});
+  const std::string trf = Work() + "huge.trf";
+  ASSERT_TRUE(ExportToTrf(t, trf));
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_THAT(Presenter.Shown[0].Text, HasSubstr("more than 9999 players"));
+  const std::string text = Slurp(trf);
+  EXPECT_THAT(text, HasSubstr("\r\n00110000 "));
+  EXPECT_THAT(text, HasSubstr(" 10001 w 1\r\n"));
+  EXPECT_THAT(text, HasSubstr("### Zendrik Rating 10001 123456\r\n"));
+  TTour back;
+  TParserMessages messages;
+  std::string dropped;
+  ASSERT_TRUE(ReadTrf(text, back, messages, dropped)) << messages.MessagesText();
+  EXPECT_EQ(back.Players[10000].Rating, 123456);
+  EXPECT_THAT(Desks(back, 0), ElementsAre(TDeskRow{9999, 10000, rsWin}));
+}
