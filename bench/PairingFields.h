@@ -12,6 +12,7 @@
 #include "engine/uDesk.h"
 #include "engine/uTour.h"
 #include "platform/uMessagePresenter.h"
+#include "tournament/uTournamentFiles.h"
 
 namespace pairing_fields {
 
@@ -101,6 +102,34 @@ inline TTour RoundRobinMinus(int players, int missing, std::uint32_t seed) {
       t.Players[static_cast<std::size_t>(desk.Black)].Entries[r] = {desk.White, -1,
                                                                     InverseResult(desk.Result)};
     }
+  t.Recompute(false);
+  return t;
+}
+
+// An odd Swiss field after `rounds` rounds where the player nearest the middle of the ranking who
+// played every round had white in all of them, so it may take neither colour: it must be the free
+// player, and everybody below it must meet somebody above it.
+inline TTour LockedMiddle(int players, int rounds, std::uint32_t seed) {
+  TTour t = Played(players, rounds, seed);
+  const std::vector<std::int32_t> order = t.RankPlayers(t.PairingType == ptFIDE);
+  const std::size_t middle = order.size() / 2;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::int32_t x = order[(middle + (k % 2 == 0 ? k / 2 : order.size() - 1 - k / 2)) % order.size()];
+    const auto& entries = t.Players[static_cast<std::size_t>(x)].Entries;
+    if (std::any_of(entries.begin(), entries.end(),
+                    [&](const TRoundEntry& e) { return e.Opponent < 0 || e.Opponent >= t.PlayerCount; }))
+      continue;
+    for (TRound& round : t.Rounds)
+      for (std::int32_t d = 0; d < round.DeskCount; ++d) {
+        TDesk& desk = round.Desks[static_cast<std::size_t>(d)];
+        if (desk.Black == x) {
+          std::swap(desk.White, desk.Black);
+          desk.Result = InverseResult(desk.Result);
+        }
+      }
+    break;
+  }
+  DeriveRoundEntries(t);
   t.Recompute(false);
   return t;
 }

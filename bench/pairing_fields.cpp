@@ -4,9 +4,9 @@
 // of the same iterations and "ratio" the one over the other, so both come from the same moments
 // of a shared machine.
 //
-// --scan=<kind>,<players>,<seeds> (kind: swiss, rr, ko) instead plays many fields of one kind and
-// prints every pairing that took longer than its in-memory recompute, worst last: a quick search
-// for slow fields, to be measured afterwards against the loaded file set.
+// --scan=<kind>,<players>,<seeds> (kind: swiss, rr, ko, locked) instead plays many fields of one kind,
+// times every next round against loading and recomputing that field once, and prints the slowest,
+// worst last: a search for slow fields.
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +107,7 @@ void RegisterAll() {
       Register(
           shared, [folder] { return CopyOf(folder); }, 5);
   }
-  for (int players : {5000, 10000, 20000})
+  for (int players : {1000, 5000, 10000, 20000})
     for (int round : {1, 4, 9})
       Register(
           "Swiss" + std::to_string(players) + "/round" + std::to_string(round),
@@ -116,14 +116,17 @@ void RegisterAll() {
     Register(
         "RoundRobin1000Minus" + std::to_string(missing), [=] { return RoundRobinMinus(1000, missing, 3); },
         3);
+  for (int players : {1001, 5001, 10001})
+    Register(
+        "LockedMiddle" + std::to_string(players) + "/round5", [=] { return LockedMiddle(players, 4, 7); }, 3);
   Register(
       "KnockOut1000ThreeLives/8left", [] { return KnockOutDownTo(1000, 3, 8, 5); }, 5);
   Register(
       "KnockOut5000ThreeLives/40left", [] { return KnockOutDownTo(5000, 3, 40, 5); }, 5);
 }
 
-// Plays `seeds` fields of one kind round by round and times every pairing against the recompute
-// just before it.
+// Plays `seeds` fields of one kind round by round and times every pairing against loading and
+// recomputing the same field.
 void Scan(const std::string& kind, int players, int seeds) {
   Quiet();
   struct TSample {
@@ -131,23 +134,45 @@ void Scan(const std::string& kind, int players, int seeds) {
     std::uint32_t Seed;
     int Round;
     bool Paired;
+    std::uint64_t Refused, Searches;
   };
   std::vector<TSample> slow;
   double worst = 0;
+  fs::create_directories(Folder() + "scan");
+  const std::string file = Folder() + "scan/t.tin";
   for (std::uint32_t seed = 1; seed <= static_cast<std::uint32_t>(seeds); ++seed) {
     std::mt19937 rng(seed + 1);
+    // The least of three runs of each, against the noise of a shared machine.
     auto measure = [&](TTour& t, int round) {
-      Clock::time_point start = Clock::now();
       t.Recompute(false);
-      const double s = Seconds(start);
-      start = Clock::now();
-      const bool paired = t.CreateNextRound();
-      const double p = Seconds(start);
+      if (!SaveTournament(t, file)) std::abort();
+      double s = 1e9, p = 1e9;
+      bool paired = false;
+      for (int run = 0; run < 3; ++run) {
+        Clock::time_point start = Clock::now();
+        TTour loaded;
+        if (!LoadTournament(loaded, file)) std::abort();
+        loaded.CurrentRound = loaded.RoundCount - 1;
+        RefreshStandings(loaded);
+        benchmark::DoNotOptimize(loaded.StandingsOrder.data());
+        s = std::min(s, Seconds(start));
+        start = Clock::now();
+        paired = loaded.CreateNextRound();
+        p = std::min(p, Seconds(start));
+        if (run == 2) t = std::move(loaded);
+        Quiet().Shown.clear();
+      }
       worst = std::max(worst, p / s);
-      if (p > s) slow.push_back({p / s, p, s, seed, round, paired});
-      Quiet().Shown.clear();
+      slow.push_back({p / s, p, s, seed, round, paired, LastPairingStats.Refused, LastPairingStats.Searches});
       return paired;
     };
+    if (kind == "locked") {
+      for (int rounds = 1; rounds <= 8; rounds += 3) {
+        TTour t = LockedMiddle(players, rounds, seed);
+        measure(t, rounds + 1);
+      }
+      continue;
+    }
     if (kind == "rr") {
       for (int missing = 1; missing <= 9; ++missing) {
         TTour t = RoundRobinMinus(players, missing, seed);
@@ -166,11 +191,14 @@ void Scan(const std::string& kind, int players, int seeds) {
     }
   }
   std::sort(slow.begin(), slow.end(), [](const TSample& a, const TSample& b) { return a.Ratio < b.Ratio; });
+  if (slow.size() > 12) slow.erase(slow.begin(), slow.end() - 12);
   for (const TSample& s : slow)
-    std::printf("%s %d seed %u round %d %s: pair %.1f ms, recompute %.1f ms, ratio %.2f\n", kind.c_str(),
-                players, s.Seed, s.Round, s.Paired ? "paired" : "refused", 1000 * s.Pairing,
-                1000 * s.Standings, s.Ratio);
-  std::printf("%s %d: %d seeds, worst ratio to the in-memory recompute %.2f\n", kind.c_str(), players, seeds,
+    std::printf("%s %d seed %u round %d %s: pair %.1f ms, standings %.1f ms, ratio %.2f (%llu refused, %llu "
+                "searches)\n",
+                kind.c_str(), players, s.Seed, s.Round, s.Paired ? "paired" : "refused", 1000 * s.Pairing,
+                1000 * s.Standings, s.Ratio, static_cast<unsigned long long>(s.Refused),
+                static_cast<unsigned long long>(s.Searches));
+  std::printf("%s %d: %d seeds, worst ratio to loading and recomputing %.2f\n", kind.c_str(), players, seeds,
               worst);
 }
 

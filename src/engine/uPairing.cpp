@@ -69,6 +69,7 @@ private:
   bool Connect(TVertex a, TVertex b);
   bool MoveSpare(TVertex p, TVertex q);
   bool SettleSpare(TVertex exposed, bool searched);
+  void Resplit(TVertex spare);
   void Detach(TVertex p, TVertex q);
   void Learn(const std::vector<TVertex>& inner, TVertex p, TVertex q);
   bool Refused(TVertex p, TVertex q) const;
@@ -87,8 +88,11 @@ private:
   std::unique_ptr<TSearch> Freeable; // odd rounds: who can be left over once P is seated
   std::vector<std::pair<TVertex, TVertex>> Pairs;
   std::int32_t PumpBelow = 0;
-  std::vector<TVertex> Scratch;
+  std::vector<TVertex> Scratch, Members;
   std::vector<std::int32_t> BarrierOf, RefusedFor;
+  // For a barrier member v: the first vertex after v that was neither in v's barrier nor seated
+  // when the barrier was learnt, so that P can pass over a whole run of its barrier at once.
+  std::vector<TVertex> RunEnd;
   std::int32_t BarrierCount = 0;
   std::int32_t Step = 1;
   // Odd rounds: the players that may still become the free one, and how many of them are left.
@@ -210,6 +214,7 @@ TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, 
   }
   BarrierOf.assign(m, 0);
   RefusedFor.assign(m, 0);
+  RunEnd.assign(m, 0);
 }
 
 // Consecutive games with this colour up to the new round, the new one included; the first round
@@ -324,9 +329,21 @@ bool TRoundSearch::Full() {
 // partner labels every opponent P can still have.
 TVertex TRoundSearch::Choose(TVertex p, std::int32_t d) {
   bool repaired = false, labelled = false, sorted = false, anyFree = false;
-  for (TVertex c = G->NextNeighbour(p, NoVertex); c != NoVertex; c = G->NextNeighbour(p, c)) {
+  TVertex next = NoVertex;
+  for (TVertex c = G->NextNeighbour(p, NoVertex); c != NoVertex; c = G->NextNeighbour(p, next)) {
+    next = c;
     // The last desk needs no look ahead: any allowed pair completes the round.
     bool take = d == Desks - 1 || At(G->Mate, p) == c;
+    if (!take && At(BarrierOf, p) != 0 && At(BarrierOf, p) == At(BarrierOf, c)) {
+      // The rest of c's run in P's barrier is refused as well (P's partner in the witness is
+      // never in it, but the run stops there all the same).
+      const TVertex mate = At(G->Mate, p);
+      next = At(RunEnd, c) - 1;
+      if (mate > c && mate <= next) next = mate - 1;
+      ++LastPairingStats.Refused;
+      if (CancelPoint(d)) return NoVertex;
+      continue;
+    }
     if (!take && !Refused(p, c)) {
       if (!repaired) {
         repaired = true;
@@ -424,13 +441,20 @@ bool TRoundSearch::Refused(TVertex p, TVertex q) const {
 
 void TRoundSearch::Learn(const std::vector<TVertex>& inner, TVertex p, TVertex q) {
   ++BarrierCount;
-  for (TVertex v : inner) {
+  Members.assign(inner.begin(), inner.end());
+  Members.push_back(p);
+  Members.push_back(q);
+  for (TVertex v : Members) {
     At(BarrierOf, v) = BarrierCount;
     At(RefusedFor, v) = Step;
   }
-  for (TVertex v : {p, q}) {
-    At(BarrierOf, v) = BarrierCount;
-    At(RefusedFor, v) = Step;
+  // Runs, from the last member back, each jumping over the runs of the members after it.
+  std::sort(Members.begin(), Members.end());
+  for (auto it = Members.rbegin(); it != Members.rend(); ++it) {
+    TVertex w = *it + 1;
+    while (w < G->Count() && (At(BarrierOf, w) == BarrierCount || !G->Alive(w)))
+      w = At(BarrierOf, w) == BarrierCount ? At(RunEnd, w) : w + 1;
+    At(RunEnd, *it) = w;
   }
 }
 
@@ -557,6 +581,7 @@ bool TRoundSearch::SettleSpare(TVertex exposed, bool searched) {
     }
     bool complete = true;
     if (broken) {
+      Resplit(spare);
       for (;;) {
         A->StartForest(false);
         A->Run();
@@ -578,6 +603,45 @@ bool TRoundSearch::SettleSpare(TVertex exposed, bool searched) {
   G->Journalling = journalling;
   if (!journalling) G->Journal.clear();
   return false;
+}
+
+// After the pairs below a new free player are broken up: a pair above it whose two players can
+// each take one of the unseated players below it is split to seat them (the shortest alternating
+// paths, tried against a few of those players each). The searches that follow then only grow
+// what is left, instead of finding about one path per pass over the whole field.
+void TRoundSearch::Resplit(TVertex spare) {
+  std::vector<TVertex> below;
+  for (TVertex v = spare + 1; v < G->Count(); ++v)
+    if (G->Alive(v) && At(G->Mate, v) == NoVertex &&
+        std::find(A->Excluded.begin(), A->Excluded.end(), v) == A->Excluded.end())
+      below.push_back(v);
+  // Takes out and returns one of the first few players of `below` that x may meet.
+  auto take = [&](TVertex x) {
+    const std::size_t tries = std::min<std::size_t>(below.size(), 32);
+    for (std::size_t k = 0; k < tries; ++k)
+      if (G->Adjacent(x, below[k])) {
+        const TVertex v = below[k];
+        below[k] = below.back();
+        below.pop_back();
+        return v;
+      }
+    return NoVertex;
+  };
+  for (TVertex t = G->FirstAlive(); t != NoVertex && t < spare && below.size() >= 2; ++t) {
+    const TVertex t2 = At(G->Mate, t);
+    if (!G->Alive(t) || t2 == NoVertex || t2 < t || t2 >= spare) continue;
+    const TVertex u = take(t);
+    if (u == NoVertex) continue;
+    const TVertex w = take(t2);
+    if (w == NoVertex) {
+      below.push_back(u);
+      continue;
+    }
+    G->SetMate(t, u);
+    G->SetMate(u, t);
+    G->SetMate(t2, w);
+    G->SetMate(w, t2);
+  }
 }
 
 void TRoundSearch::Write() {
