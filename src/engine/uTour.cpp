@@ -4,6 +4,7 @@
 #include "engine/uTour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -301,23 +302,32 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(PlayerCount, 0)), Players.size());
   std::vector<std::int32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::int32_t>(i);
-  auto player = [&](std::int32_t i) -> const TPlayer& { return Players[static_cast<std::size_t>(i)]; };
-  std::vector<std::string> names(count);
-  for (std::size_t i = 0; i < count; ++i) names[i] = Players[i].Name;
-  SortStrings(order, names, static_cast<std::int32_t>(count), false);
-  auto byDescending = [&](auto key) {
-    std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-      return static_cast<std::int64_t>(key(player(a))) > static_cast<std::int64_t>(key(player(b)));
-    });
+  // Score, then (by rank) Buchholz and Sonneborn-Berger, opponents' rating, rating and title, all
+  // from the highest; then the name in the user's collation, then the list order. Names are
+  // collated only among players equal in everything else, which is rare in a large field.
+  const bool byBuchholz = !fideOrder && TourType != ttEvery;
+  auto keys = [&](std::int32_t i) {
+    const TPlayer& p = Players[static_cast<std::size_t>(i)];
+    return std::array<std::int64_t, 6>{
+        p.Score,  byBuchholz ? p.Buchholz : 0,       fideOrder ? 0 : p.SonnebornBerger, p.OpponentRating,
+        p.Rating, static_cast<std::int64_t>(p.Title)};
   };
-  byDescending([](const TPlayer& p) { return p.Title; });
-  byDescending([](const TPlayer& p) { return p.Rating; });
-  byDescending([](const TPlayer& p) { return p.OpponentRating; });
-  if (!fideOrder) {
-    byDescending([](const TPlayer& p) { return p.SonnebornBerger; });
-    if (TourType != ttEvery) byDescending([](const TPlayer& p) { return p.Buchholz; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::int32_t a, std::int32_t b) { return keys(a) > keys(b); });
+  std::vector<std::string> names;
+  for (std::size_t f = 0; f < count;) {
+    std::size_t l = f + 1;
+    while (l < count && keys(order[l]) == keys(order[f])) ++l;
+    if (l - f > 1) {
+      if (names.empty()) {
+        names.resize(count);
+        for (std::size_t i = 0; i < count; ++i) names[i] = Players[i].Name;
+      }
+      SortStrings(std::span<std::int32_t>(order).subspan(f, l - f), names, static_cast<std::int32_t>(l - f),
+                  false);
+    }
+    f = l;
   }
-  byDescending([](const TPlayer& p) { return p.Score; });
   for (std::size_t i = 0; i < count; ++i)
     Players[static_cast<std::size_t>(order[i])].Rank = static_cast<std::int32_t>(i);
   return order;
