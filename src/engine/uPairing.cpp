@@ -271,18 +271,27 @@ bool TRoundSearch::Run() {
   return true;
 }
 
+// Once a P finds no opponent the round is not the greedy's, but the greedy goes on past such
+// players: its pairs are then a large matching for the full search to start from, instead of one
+// that has to grow by a path per player left over.
 bool TRoundSearch::Greedy() {
-  for (std::int32_t d = 0; d < Desks; ++d) {
-    TVertex p = G->FirstAlive();
-    TVertex q = p == NoVertex ? NoVertex : G->NextNeighbour(p, NoVertex);
-    if (q == NoVertex) return false;
-    Pairs.emplace_back(p, q);
+  bool complete = true;
+  std::int32_t seated = 0;
+  for (TVertex p = G->FirstAlive(); p != NoVertex && seated < Desks; p = G->FirstAlive()) {
+    const TVertex q = G->NextNeighbour(p, NoVertex);
+    if (q == NoVertex) {
+      complete = false;
+      G->Kill(p);
+      continue;
+    }
+    if (complete) Pairs.emplace_back(p, q);
     G->SetMate(p, q);
     G->SetMate(q, p);
     G->Kill(p);
     G->Kill(q);
+    ++seated;
   }
-  return true;
+  return complete && seated == Desks;
 }
 
 bool TRoundSearch::Full() {
