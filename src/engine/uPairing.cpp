@@ -3,27 +3,37 @@
 // The rules define the round as the first complete one a depth-first search finds: desk by desk,
 // the best-placed player not yet seated (P) takes the first allowed opponent below it for which the
 // rest of the field can still be seated, and when a later desk cannot be filled the search goes
-// back. That search can take exponential time, so this unit computes the same round another way.
+// back. That search can take exponential time, so this unit computes the same round another way,
+// never entering a branch that cannot be completed.
 //
 // 1. The plain greedy: every P takes its first allowed opponent. When that seats every desk, it is
 //    the search's first leaf, and nothing else is needed (the normal round, linear in the field).
-// 2. Otherwise the allowed pairs form a graph (uPairingMatcher) and a maximum matching of it is a
-//    witness that the players not yet seated can be seated. Too small a matching refuses the round
-//    at once. With an odd number of players the witness also has a free player who stands below
-//    the first player of every pair (the search never picks the free player as P, so everybody
-//    below it must meet somebody above it).
+//    Otherwise it goes on past the players left without an opponent, and its pairs are the start
+//    of the matching below.
+// 2. The allowed pairs form a graph (uPairingMatcher, kept as colour classes, score group halves
+//    and meetings, never as a pair table) and a maximum matching of it is a witness that the
+//    players not yet seated can be seated. Too small a matching refuses the round at once. With an
+//    odd number of players the witness also has a free player who stands below the first player
+//    of every pair (the search never picks the free player as P, so everybody below it must meet
+//    somebody above it). Only players some maximum matching leaves over can ever be free; they are
+//    found by one search at the start. When a new free player breaks pairs below it, pairs above
+//    it are first split to seat those players (alternating paths of three edges), and the
+//    searches grow what is left.
 // 3. Desk by desk, P's allowed opponents are tried in order. An opponent is taken exactly when the
 //    players left can still be seated around the pair: when it is P's partner in the witness, or
 //    when an alternating path repairs the witness without the pair (two searches, one from each
 //    of the two players the pair leaves without partner, run in turns, so that a failure costs
-//    only the smaller side). A failed repair proves that a whole set of players (the inner
-//    vertices of the exhausted search with the pair) can never meet one another again; that set
-//    is remembered, and its members are refused without a search for the rest of the round. With
-//    an odd number of players the free place may move: a pair that cannot keep it gets a new free
-//    player from the players an alternating path can free, if one of them stands low enough.
+//    only the smaller side). After one failed repair, a single search from P's partner labels
+//    every opponent P can still take. A failed search proves that a whole set of players (its
+//    inner vertices, with the pair) can never meet one another again in this round; the set is
+//    remembered with its runs in pairing order, and P passes over a whole run of its own set at
+//    once. With an odd number of players the free place may move: a pair that cannot keep it
+//    gets a new free player from the players an alternating path can free, if one of them stands
+//    low enough; then sets are learnt only from searches that hold whoever becomes the free one.
 //
-// Every refused opponent is a branch the depth-first search would have entered and left, and lets
-// pending user input run there (below the three innermost desks), so that "Cancel Pairing" works.
+// Every refused opponent (or run of them) is a branch the depth-first search would have entered
+// and left, and lets pending user input run there (below the three innermost desks), so that
+// "Cancel Pairing" works. Memory is linear in the field and its meetings.
 
 #include "engine/uPairing.h"
 
