@@ -306,11 +306,15 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   // from the highest; then the name in the user's collation, then the list order. Names are
   // collated only among players equal in everything else, which is rare in a large field.
   const bool byBuchholz = !fideOrder && TourType != ttEvery;
-  auto keys = [&](std::int32_t i) {
-    const TPlayer& p = Players[static_cast<std::size_t>(i)];
-    return std::array<std::int64_t, 6>{
+  std::vector<std::array<std::int64_t, 6>> figures(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TPlayer& p = Players[i];
+    figures[i] = {
         p.Score,  byBuchholz ? p.Buchholz : 0,       fideOrder ? 0 : p.SonnebornBerger, p.OpponentRating,
         p.Rating, static_cast<std::int64_t>(p.Title)};
+  }
+  auto keys = [&](std::int32_t i) -> const std::array<std::int64_t, 6>& {
+    return figures[static_cast<std::size_t>(i)];
   };
   std::stable_sort(order.begin(), order.end(),
                    [&](std::int32_t a, std::int32_t b) { return keys(a) > keys(b); });
