@@ -8,62 +8,14 @@
 #include <random>
 
 #include "../tests/engine/plain_pairing.h"
+#include "PairingFields.h"
 #include "engine/uDesk.h"
 #include "engine/uTour.h"
 #include "platform/uMessagePresenter.h"
 
 namespace {
 
-THeadlessMessagePresenter& Quiet() {
-  static THeadlessMessagePresenter presenter;
-  static TScopedMessagePresenter scope(presenter);
-  return presenter;
-}
-
-// Over-the-board results only: two forfeit wins with white after two blacks leave a player who
-// may take neither colour, and such a field is unpairable by the rules.
-TResult RandomResult(std::mt19937& rng) {
-  static const TResult results[] = {rsWin, rsWin, rsWin, rsDraw, rsDraw, rsLoss, rsLoss, rsLoss};
-  return results[std::uniform_int_distribution<std::size_t>(0, std::size(results) - 1)(rng)];
-}
-
-TTour Field(int players, TTourType type, std::uint32_t seed) {
-  std::mt19937 rng(seed);
-  TTour t;
-  t.StartTime = 45000;
-  t.TourType = type;
-  for (int i = 0; i < players; ++i) {
-    TPlayer p;
-    p.Name = "Player " + std::to_string(i);
-    p.Lot = i + 1;
-    p.Rating = std::uniform_int_distribution<int>(0, 9)(rng) == 0
-                   ? 0
-                   : std::uniform_int_distribution<int>(1200, 2700)(rng);
-    p.BornDate = 20000 + std::uniform_int_distribution<int>(0, 15000)(rng);
-    t.AddPlayer(p);
-  }
-  t.Recompute(false);
-  t.OrderPlayersByRank();
-  return t;
-}
-
-void PlayRound(TTour& t, std::mt19937& rng) {
-  const TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
-  for (int b = 0; b < round.DeskCount; ++b) SetResult(t, {2 * b}, RandomResult(rng));
-}
-
-// A Swiss field with `rounds` rounds paired by the engine and random results.
-TTour Played(int players, int rounds, std::uint32_t seed) {
-  TTour t = Field(players, ttSwiss, seed);
-  std::mt19937 rng(seed + 1);
-  for (int r = 0; r < rounds; ++r) {
-    t.Recompute(false);
-    if (!t.CreateNextRound()) break;
-    PlayRound(t, rng);
-  }
-  t.Recompute(false);
-  return t;
-}
+using namespace pairing_fields;
 
 void BM_Recompute(benchmark::State& state) {
   Quiet();
@@ -143,9 +95,6 @@ TTour TwelvePlayersRoundEleven() {
   }
 }
 
-// Draws and forfeits keep players in, so a knock-out with MaxLoses 3 runs long.
-const TResult KnockOutResults[] = {rsWin, rsLoss, rsDraw, rsDraw, rsWinForfeit, rsLossForfeit};
-
 TTour KnockOutNearItsEnd() {
   for (std::uint32_t seed = 1;; ++seed) {
     TTour t = Field(40, ttKnockOut, seed);
@@ -161,11 +110,7 @@ TTour KnockOutNearItsEnd() {
         break;
       }
       t.CreateNextRound();
-      const TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
-      for (int b = 0; b < round.DeskCount; ++b)
-        SetResult(t, {2 * b},
-                  KnockOutResults[std::uniform_int_distribution<std::size_t>(0, std::size(KnockOutResults) -
-                                                                                    1)(rng)]);
+      PlayKnockOutRound(t, rng);
     }
   }
 }

@@ -149,11 +149,12 @@ std::string ViewCaptionSuffix(const TTour* tour);
 // Set by "Cancel Pairing" while a search runs; cleared by the pairing command before it.
 extern bool PairingCancelFlag;
 
-// Counters of the last CreateNextRound search, for tests and benchmarks: desks seated, and
-// seated desks whose deeper search failed (0 unless cancelled: the search never enters a branch
-// it cannot complete).
+// Counters of the last CreateNextRound search, for tests and benchmarks: desks seated, allowed
+// opponents refused because the rest of the field could not have been seated around them, and
+// alternating-path searches run to decide that.
 struct TPairingStats {
   std::uint64_t Seated = 0;
-  std::uint64_t DeadBranches = 0;
+  std::uint64_t Refused = 0;
+  std::uint64_t Searches = 0;
 };
 extern TPairingStats LastPairingStats;

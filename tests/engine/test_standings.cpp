@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <tuple>
+
 #include "engine/uTour.h"
+#include "text/uSorts.h"
 #include "tour_fixtures.h"
 
 namespace {
@@ -159,6 +165,42 @@ TEST(Standings, TieBreakPrecedenceBySystem) {
   u.Players[1].MedianBuchholz = 99;
   u.Players[1].First = 2;
   EXPECT_EQ(u.RankPlayers(false), (std::vector<std::int32_t>{0, 1}));
+}
+
+// Many players equal in every figure, with names that differ in case, accents or not at all: the
+// order is each key in turn from the score down, then the collated name, then the list order.
+TEST(Standings, RankingOfAFieldFullOfTies) {
+  std::mt19937 rng(5);
+  const char* names[] = {"b", "B", "a", "\xc3\xa1", "ab", "", "Ab"};
+  TTour t = MakeTour(std::vector<int>(120, 0));
+  auto pick = [&](int values) { return std::uniform_int_distribution<int>(0, values - 1)(rng); };
+  for (TPlayer& p : t.Players) {
+    p.Score = 5 * pick(3);
+    p.Buchholz = pick(2);
+    p.SonnebornBerger = pick(2);
+    p.OpponentRating = pick(2);
+    p.Rating = pick(2);
+    p.Title = static_cast<TFIDETitle>(pick(2));
+    p.Name = names[pick(static_cast<int>(std::size(names)))];
+  }
+  for (TTourType type : {ttSwiss, ttEvery})
+    for (bool fide : {false, true}) {
+      t.TourType = type;
+      std::vector<std::int32_t> expected(t.Players.size());
+      std::iota(expected.begin(), expected.end(), 0);
+      auto key = [&](std::int32_t i) {
+        const TPlayer& p = t.Players[static_cast<std::size_t>(i)];
+        return std::make_tuple(p.Score, !fide && type != ttEvery ? p.Buchholz : 0,
+                               fide ? 0 : p.SonnebornBerger, p.OpponentRating, p.Rating,
+                               static_cast<int>(p.Title));
+      };
+      std::stable_sort(expected.begin(), expected.end(), [&](std::int32_t a, std::int32_t b) {
+        if (key(a) != key(b)) return key(a) > key(b);
+        return CompareStringsLocale(t.Players[static_cast<std::size_t>(a)].Name,
+                                    t.Players[static_cast<std::size_t>(b)].Name) < 0;
+      });
+      EXPECT_EQ(t.RankPlayers(fide), expected) << "type " << type << " fide " << fide;
+    }
 }
 
 TEST(Standings, KnockOutEliminationCountsBoardLossesOfAllRounds) {

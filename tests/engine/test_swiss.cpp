@@ -290,7 +290,6 @@ TEST_F(SwissTest, PrunedSearchGivesThePlainSearchsRounds) {
         t.Recompute(false);
         TTour reference = t;
         bool fast = t.CreateNextRound();
-        EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
         bool timedOut = false;
         bool slow = plain::CreateNextRound(reference, 100'000, &timedOut);
         if (timedOut) {
@@ -338,11 +337,52 @@ TEST_F(SwissTest, OddFieldWithAPlayerWhoMayTakeNoColour) {
     std::int32_t locked = t.RankPlayers(pairing == ptFIDE)[6];
     TTour reference = t;
     ASSERT_TRUE(t.CreateNextRound());
-    EXPECT_EQ(LastPairingStats.DeadBranches, 0u);
     EXPECT_EQ(t.Players[static_cast<std::size_t>(locked)].Entries[1].Opponent, FreeOpponent);
     ASSERT_TRUE(plain::CreateNextRound(reference));
     EXPECT_EQ(DeskList(t, 1), DeskList(reference, 1));
   }
+}
+
+// Odd fields after a few rounds where a player near the middle may take no colour: it must be the
+// free player, so the pairs below it are rebuilt around pairs above it, and the players above it
+// refuse one another in long runs.
+TEST_F(SwissTest, FieldsWithALockedPlayerGiveThePlainSearchsRounds) {
+  std::mt19937 rng(20261217);
+  int compared = 0, paired = 0;
+  for (int field = 0; field < 200; ++field) {
+    const int n = 2 * std::uniform_int_distribution<int>(4, 11)(rng) + 1;
+    const TPairingType pairing = field % 2 ? ptFIDE : ptOld;
+    std::vector<int> ratings;
+    for (int i = 0; i < n; ++i) ratings.push_back(1400 + 50 * std::uniform_int_distribution<int>(0, 20)(rng));
+    TTour t = MakeTour(ratings, ttSwiss, pairing);
+    t.Recompute(false);
+    t.OrderPlayersByRank();
+    const int rounds = std::uniform_int_distribution<int>(0, 3)(rng);
+    bool ok = true;
+    for (int r = 0; r < rounds && ok; ++r) {
+      t.Recompute(false);
+      ok = t.CreateNextRound();
+      if (ok) fixtures::SetResults(t, [&](int) { return RandomResult(rng, false); });
+    }
+    if (!ok) continue;
+    t.Recompute(false);
+    const std::vector<std::int32_t> order = t.RankPlayers(pairing == ptFIDE);
+    const int middle = std::uniform_int_distribution<int>(n / 3, 2 * n / 3)(rng);
+    t.Players[static_cast<std::size_t>(order[static_cast<std::size_t>(middle)])].First = 5;
+    TTour reference = t;
+    const bool fast = t.CreateNextRound();
+    bool timedOut = false;
+    const bool slow = plain::CreateNextRound(reference, 1'000'000, &timedOut);
+    if (timedOut) continue;
+    ASSERT_EQ(fast, slow) << "field " << field;
+    ++compared;
+    if (fast) {
+      ++paired;
+      ExpectSameRound(t, reference, rounds);
+    }
+  }
+  EXPECT_GT(compared, 100);
+  EXPECT_GT(paired, 20);
 }
 
 } // namespace
