@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
 
+#include "BenchGui.h"
 #include "BenchTournament.h"
 #include "gui/uQtPrint.h"
 
@@ -35,10 +35,5 @@ BENCHMARK(BM_StandingsPdf)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunGuiBenchmarks(argc, argv);
 }

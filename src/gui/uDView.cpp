@@ -111,6 +111,14 @@ TKeyCode KeyCodeOf(int key) {
   return kcNone;
 }
 
+QColor Blend(const QColor& a, const QColor& b, double amountOfB) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * amountOfB),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * amountOfB),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * amountOfB));
+}
+
+} // namespace
+
 Qt::Alignment AlignmentOf(std::uint8_t alignment) {
   switch (alignment) {
   case taRightJustify:
@@ -121,14 +129,6 @@ Qt::Alignment AlignmentOf(std::uint8_t alignment) {
     return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
-
-QColor Blend(const QColor& a, const QColor& b, double amountOfB) {
-  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * amountOfB),
-                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * amountOfB),
-                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * amountOfB));
-}
-
-} // namespace
 
 TDView::TDView(QWidget* parent) : QAbstractScrollArea(parent) {
   InstallDViewAccessibility();

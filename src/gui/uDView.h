@@ -22,6 +22,10 @@
 class TTextFilter;
 class TDViewAccessible;
 
+// The Qt alignment of a column alignment (taLeftJustify, taRightJustify, taCenter), vertically
+// centred; also for the printed tables.
+Qt::Alignment AlignmentOf(std::uint8_t alignment);
+
 class TDView : public QAbstractScrollArea, public TDViewState {
   Q_OBJECT
 public:

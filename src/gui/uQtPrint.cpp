@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/uDView.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 
@@ -100,17 +101,6 @@ std::vector<TPrintPage> Pages(QPagedPaintDevice& device, const TPageMetrics& m,
     }
   }
   return pages;
-}
-
-Qt::Alignment AlignmentOf(std::uint8_t alignment) {
-  switch (alignment) {
-  case taRightJustify:
-    return Qt::AlignRight | Qt::AlignVCenter;
-  case taCenter:
-    return Qt::AlignHCenter | Qt::AlignVCenter;
-  default:
-    return Qt::AlignLeft | Qt::AlignVCenter;
-  }
 }
 
 void PaintHeading(QPainter& p, const TPageMetrics& m, const TPrintHeading& heading,
