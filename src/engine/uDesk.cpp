@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/uEloFunctions.h"
+#include "engine/uPlayer.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
@@ -201,34 +202,13 @@ std::string DeskCellText(const TTour& tour, int column, std::int32_t row) {
   switch (column) {
   case dcDesk:
     return white ? NumberToText(row / 2 + 1, 0, ofDisplay) : std::string();
-  case dcRank:
-    return NumberToText(player.Rank + 1, 0, ofDisplay);
-  case dcLot:
-    return NumberToText(player.Lot, 0, ofDisplay);
-  case dcPlayerName:
-    return player.Name;
-  case dcBornDate:
-    return DateTimeText(player.BornDate, 0, ofDisplay);
-  case dcRating:
-    return RatingText(player.Rating, ofDisplay);
-  case dcOpponentRating:
-    return RatingText(player.OpponentRating, ofDisplay);
-  case dcPerformance:
-    return RatingText(player.Performance, ofDisplay);
-  case dcScore:
-    return NumberToText(player.Score, 1, ofDisplay);
-  case dcBuchholz:
-    return NumberToText(player.Buchholz, 1, ofDisplay);
-  case dcMedianBuchholz:
-    return NumberToText(player.MedianBuchholz, 1, ofDisplay);
-  case dcSB:
-    return NumberToText(player.SonnebornBerger, 2, ofDisplay);
   case dcResult:
     return white && desk.Result < ResultCount ? ResultDeskTexts[desk.Result] : "";
   case dcComment:
     return white ? desk.Comment : std::string();
   default:
-    return {};
+    return column > dcDesk && column < DeskColumnCount ? PlayerFieldText(player, DeskColumns[column].Caption)
+                                                       : std::string();
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/uEloFunctions.h"
 #include "engine/uTexts.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
@@ -104,5 +105,44 @@ bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& field
   } catch (const std::exception& e) {
     Warning(e.what());
     return false;
+  }
+}
+
+std::string PlayerFieldText(const TPlayer& player, TCaptionIndex field) {
+  switch (field) {
+  case ciRank:
+    return NumberToText(player.Rank + 1, 0, ofDisplay);
+  case ciLot:
+    return NumberToText(player.Lot, 0, ofDisplay);
+  case ciPlayerName:
+    return player.Name;
+  case ciBornDate:
+    return DateTimeText(player.BornDate, 0, ofDisplay);
+  case ciClub:
+    return player.Club;
+  case ciFIDETitle:
+    return FIDETitleNames[player.Title < FIDETitleCount ? player.Title : 0];
+  case ciRating:
+    return RatingText(player.Rating, ofDisplay);
+  case ciOpponentRating:
+    return RatingText(player.OpponentRating, ofDisplay);
+  case ciExpectedScore:
+    return NumberToText(player.ExpectedScore, 2, ofDisplay);
+  case ciPerformance:
+    return RatingText(player.Performance, ofDisplay);
+  case ciDeltaRating:
+    return NumberToText(player.DeltaRating, 0, ofDisplay);
+  case ciScore:
+    return NumberToText(player.Score, 1, ofDisplay);
+  case ciBuchholz:
+    return NumberToText(player.Buchholz, 1, ofDisplay);
+  case ciMedianBuchholz:
+    return NumberToText(player.MedianBuchholz, 1, ofDisplay);
+  case ciSB:
+    return NumberToText(player.SonnebornBerger, 2, ofDisplay);
+  case ciFirst:
+    return NumberToText(player.First, 0, ofDisplay);
+  default:
+    return {};
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/uTexts.h"
 #include "engine/uTour.h"
 
 struct TPlayerFields {
@@ -24,6 +25,10 @@ std::string PlayerDialogCaption(const TTour& tour, std::int32_t target);
 
 // The clubs the club field offers: every club of the tournament once, in the user's collation.
 std::vector<std::string> PlayerClubs(const TTour& tour);
+
+// The display text of one of a player's fields by its caption (ciRank to ciFirst), as every grid
+// and printed table shows it; "" for the captions that are no player field (desk, result, comment).
+std::string PlayerFieldText(const TPlayer& player, TCaptionIndex field);
 
 // The OK button. True when the player was stored (the caller marks the document changed,
 // refreshes and closes); false when a check failed, its warning was shown and nothing was stored.

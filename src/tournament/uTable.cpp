@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/uEloFunctions.h"
+#include "engine/uPlayer.h"
 #include "platform/uClock.h"
 #include "storage/uFiles.h"
 #include "storage/uMsg.h"
@@ -82,44 +83,8 @@ std::int32_t CrossColumnCount(const TTour* tour, const TTableOptions& options) {
 }
 
 std::string PlayerCellText(const TTour& tour, std::int32_t column, std::int32_t player) {
-  if (!IsPlayer(tour, player)) return {};
-  const TPlayer& p = tour.Players[Idx(player)];
-  switch (column) {
-  case tcRank:
-    return NumberToText(p.Rank + 1, 0, ofDisplay);
-  case tcLot:
-    return NumberToText(p.Lot, 0, ofDisplay);
-  case tcName:
-    return p.Name;
-  case tcBornDate:
-    return DateTimeText(p.BornDate, 0, ofDisplay);
-  case tcClub:
-    return p.Club;
-  case tcTitle:
-    return FIDETitleNames[p.Title < FIDETitleCount ? p.Title : 0];
-  case tcRating:
-    return RatingText(p.Rating, ofDisplay);
-  case tcOpponentRating:
-    return RatingText(p.OpponentRating, ofDisplay);
-  case tcExpectedScore:
-    return NumberToText(p.ExpectedScore, 2, ofDisplay);
-  case tcPerformance:
-    return RatingText(p.Performance, ofDisplay);
-  case tcDeltaRating:
-    return NumberToText(p.DeltaRating, 0, ofDisplay);
-  case tcScore:
-    return NumberToText(p.Score, 1, ofDisplay);
-  case tcBuchholz:
-    return NumberToText(p.Buchholz, 1, ofDisplay);
-  case tcMedianBuchholz:
-    return NumberToText(p.MedianBuchholz, 1, ofDisplay);
-  case tcSB:
-    return NumberToText(p.SonnebornBerger, 2, ofDisplay);
-  case tcFirst:
-    return NumberToText(p.First, 0, ofDisplay);
-  default:
-    return {};
-  }
+  if (!IsPlayer(tour, player) || column < 0 || column >= TableFixedColumnCount) return {};
+  return PlayerFieldText(tour.Players[Idx(player)], TableColumnSetup(column).Caption);
 }
 
 std::string CrossRoundCell(const TTour& tour, std::int32_t player, std::int32_t round, bool byRank,

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool Continuation(std::string_view text, std::size_t pos) {
-  return pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
-}
-
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -58,17 +54,7 @@ const TResultChar* FindResultChar(char c) {
 } // namespace
 
 std::size_t TrfCharLength(std::string_view text, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4;
-  for (std::size_t k = 1; k < length; ++k)
-    if (!Continuation(text, pos + k)) return 1;
-  return length;
+  return Utf8CharLength(text, pos);
 }
 
 int TrfCharCount(std::string_view text) {
