@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "gui/uMenuBinder.h"
 #include "gui/uQtEventPump.h"
 #include "gui/uRWWidgets.h"
+#include "gui/uToolBar.h"
 #include "gui/ufDesk.h"
 #include "gui/ufOpenedFiles.h"
 #include "gui/ufShellWindows.h"
@@ -161,6 +163,12 @@ void TfMain::CreateMenus() {
   Options1 = addMenu("Options1", "&Options");
   Window1 = addMenu("Window1", "&Window");
   Help1 = addMenu("Help1", "&Help");
+  PanelTool = new QToolBar("Tool Bar", this);
+  PanelTool->setObjectName("PanelTool");
+  PanelTool->setMovable(false);
+  PanelTool->setFloatable(false);
+  PanelTool->toggleViewAction()->setEnabled(false); // no context menu that could hide it for good
+  addToolBar(Qt::TopToolBarArea, PanelTool);
 
   ExportToHTML1 = AddCommand(File1, MainMenuItemIndex("ExportToHTML1"), nullptr);
   connect(ExportToHTML1, &QAction::triggered, this, [this] {
@@ -248,6 +256,9 @@ void TfMain::CreateMenus() {
 void TfMain::UpdateDocumentUI() {
   FileCommands->Sync();
   WindowCommands->Sync();
+  // The document commands' items may have been made again: they get their images and their place on the bar.
+  GiveMenuImages(this);
+  BuildToolBar(*PanelTool, *menuBar());
   setWindowTitle(QString::fromStdString(OpenedFiles.FormCaption()));
   UpdateMenus();
 }
@@ -407,7 +418,9 @@ void TfMain::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
   QPainter painter(this);
   QRect area = rect();
-  area.setTop(menuBar()->geometry().bottom() + 1);
+  area.setTop(
+      std::max(menuBar()->geometry().bottom(), PanelTool->isHidden() ? 0 : PanelTool->geometry().bottom()) +
+      1);
   PaintWindowBackground(painter, area, palette());
   if (FTournamentName.isEmpty()) return;
   QFont font("Times New Roman", 16);

@@ -19,6 +19,7 @@
 
 class QMenu;
 class QAction;
+class QToolBar;
 class TDIniFile;
 class TMenuBinder;
 class TfOpenedFiles;
@@ -69,6 +70,7 @@ public:
   QMenu* Options1 = nullptr;
   QMenu* Window1 = nullptr;
   QMenu* Help1 = nullptr;
+  QToolBar* PanelTool = nullptr; // the tool bar, built from the menu
   QMenu* Select1 = nullptr; // "Select Round": one item per round, rebuilt by the menu update
   QAction* ExportToHTML1 = nullptr;
   QAction* ExportToTRF1 = nullptr;

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include <filesystem>
@@ -427,6 +428,33 @@ TEST_F(MainCommands, FileItemsTakeTheTournamentToReportFilesPdfAndThePrintPrevie
   Key(&window, Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(shown, "PrintPreview");
   SetFileDialogs(nullptr);
+}
+
+TEST_F(MainCommands, TheToolBarHoldsTheMenusItemsWithImagesAndFollowsTheirStates) {
+  TfMain window;
+  auto names = [&] {
+    QStringList list;
+    for (QAction* action : window.PanelTool->actions())
+      list << (action->isSeparator() ? "|" : action->objectName());
+    return list.join(' ');
+  };
+  window.UpdateMenus();
+  EXPECT_EQ(names(),
+            "New1 Open1 Save1 | CreatePairing1 CancelPairing1 TournamentOptions1 | Previous1 Next1 Table1 "
+            "DeskResults1");
+  EXPECT_FALSE(Item(window, "CreatePairing1")->isEnabled());
+  // Opening a document makes the document items again: the bar holds the new ones, with the states of the
+  // menu.
+  Open(window);
+  EXPECT_EQ(names().count("New1"), 1);
+  for (QAction* action : window.PanelTool->actions())
+    if (!action->isSeparator()) {
+      EXPECT_EQ(window.findChild<QAction*>(action->objectName()), action)
+          << action->objectName().toStdString();
+      EXPECT_FALSE(action->icon().isNull());
+    }
+  EXPECT_TRUE(Item(window, "TournamentOptions1")->isEnabled());
+  EXPECT_GT(window.PanelTool->height(), 0);
 }
 
 TEST_F(MainCommands, ThePumpLetsPendingEventsThroughAtMostOncePerInterval) {
