@@ -46,8 +46,8 @@ constexpr TTableColumn StandingsColumns[] = {tcRank,           tcLot,    tcName,
 
 void AddStandingsColumns(TPrintTable& table, std::span<const TTableColumn> columns) {
   for (TTableColumn column : columns) {
-    const TTableColumnSetup spec = TableColumnSetup(column);
-    table.Columns.push_back(Column(Caption(spec.Caption), spec.Alignment, column == tcName));
+    const TTableColumnSetup setup = TableColumnSetup(column);
+    table.Columns.push_back(Column(Caption(setup.Caption), setup.Alignment, column == tcName));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,12 +22,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <filesystem>
 
 #include "documents/uFilePosCache.h"
 #include "engine/tour_fixtures.h"
+#include "gui/shots.h"
 #include "gui/uMain.h"
 #include "gui/uQtEventPump.h"
 #include "gui/uShell.h"
@@ -455,6 +458,29 @@ TEST_F(MainCommands, TheToolBarHoldsTheMenusItemsWithImagesAndFollowsTheirStates
     }
   EXPECT_TRUE(Item(window, "TournamentOptions1")->isEnabled());
   EXPECT_GT(window.PanelTool->height(), 0);
+  // A screen reader reads each button by its item's caption.
+  for (QToolButton* button : window.PanelTool->findChildren<QToolButton*>()) {
+    if (button->defaultAction() == nullptr) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    const QString name = accessible->text(QAccessible::Name); // the caption without its trailing "..."
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(button->defaultAction()->text().remove('&').startsWith(name)) << name.toStdString();
+  }
+}
+
+TEST_F(MainCommands, Pictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  TfMain window;
+  Open(window);
+  window.resize(720, 260);
+  shots::Save(window, "main-toolbar");
+  shots::Save(window, "main-printing", [&]() -> QWidget* {
+    window.File1->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
+    QMenu* printing = window.findChild<QMenu*>("Printing1");
+    printing->popup(window.File1->geometry().topRight());
+    return printing;
+  });
 }
 
 TEST_F(MainCommands, ThePumpLetsPendingEventsThroughAtMostOncePerInterval) {
