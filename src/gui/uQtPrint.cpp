@@ -90,17 +90,20 @@ int RowsPerPage(const TPageMetrics& m, const TTableLayout& layout) {
   return std::max(1, static_cast<int>(room / (m.Row * layout.Scale)));
 }
 
-std::vector<TPrintPage> Pages(QPagedPaintDevice& device, const TPageMetrics& m,
-                              const std::vector<TPrintTable>& tables) {
-  std::vector<TPrintPage> pages;
-  for (std::size_t t = 0; t < tables.size(); ++t) {
-    const TTableLayout layout(device, m, tables[t]);
-    for (TPrintPage page : PaginateTables({tables[t]}, RowsPerPage(m, layout))) {
-      page.Table = static_cast<std::int32_t>(t);
-      pages.push_back(page);
-    }
-  }
-  return pages;
+// Every table is measured once: its layout serves the cutting into pages and the painting.
+std::vector<TTableLayout> Layouts(QPagedPaintDevice& device, const TPageMetrics& m,
+                                  const std::vector<TPrintTable>& tables) {
+  std::vector<TTableLayout> layouts;
+  layouts.reserve(tables.size());
+  for (const TPrintTable& table : tables) layouts.emplace_back(device, m, table);
+  return layouts;
+}
+
+std::vector<TPrintPage> Pages(const TPageMetrics& m, const std::vector<TPrintTable>& tables,
+                              const std::vector<TTableLayout>& layouts) {
+  std::vector<std::int32_t> rowsPerPage;
+  for (const TTableLayout& layout : layouts) rowsPerPage.push_back(RowsPerPage(m, layout));
+  return PaginateTables(tables, rowsPerPage);
 }
 
 void PaintHeading(QPainter& p, const TPageMetrics& m, const TPrintHeading& heading,
@@ -175,29 +178,24 @@ QPageSize DefaultPageSize() {
 
 int PrintPageCount(QPagedPaintDevice& device, const std::vector<TPrintTable>& tables) {
   const TPageMetrics m(device);
-  return static_cast<int>(Pages(device, m, tables).size());
+  return static_cast<int>(Pages(m, tables, Layouts(device, m, tables)).size());
 }
 
 bool PaintPrintPages(QPagedPaintDevice& device, const TPrintHeading& heading,
                      const std::vector<TPrintTable>& tables) {
   const TPageMetrics m(device);
-  const std::vector<TPrintPage> pages = Pages(device, m, tables);
+  const std::vector<TTableLayout> layouts = Layouts(device, m, tables);
+  const std::vector<TPrintPage> pages = Pages(m, tables, layouts);
   QPainter p;
   if (!p.begin(&device)) return false;
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  std::size_t laidOut = tables.size();
-  std::unique_ptr<TTableLayout> layout;
   for (std::size_t n = 0; n < pages.size(); ++n) {
     if (n > 0 && !device.newPage()) return false;
     const TPrintPage& page = pages[n];
     const TPrintTable& table = tables[static_cast<std::size_t>(page.Table)];
-    if (laidOut != static_cast<std::size_t>(page.Table)) {
-      layout = std::make_unique<TTableLayout>(device, m, table);
-      laidOut = static_cast<std::size_t>(page.Table);
-    }
     PaintHeading(p, m, heading, table.Title);
-    PaintTablePage(p, m, *layout, table, page);
+    PaintTablePage(p, m, layouts[static_cast<std::size_t>(page.Table)], table, page);
     p.setFont(m.Body);
     p.setPen(Qt::black);
     p.drawText(QRectF(m.Area.left(), m.Area.bottom() - m.Line, m.Area.width(), m.Line),

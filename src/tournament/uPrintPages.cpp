@@ -145,24 +145,30 @@ TPrintTable CrossTable(const TTour& tour, const TTableOptions& options) {
 
 std::vector<TPrintTable> PrintTables(const TTour& tour, TPrintContent content, const TTableOptions& options) {
   std::vector<TPrintTable> tables;
-  const std::int32_t round = std::max(tour.CurrentRound, tour.RoundCount > 0 ? 0 : -1);
-  if ((content == pcPairings || content == pcAll) && round >= 0) tables.push_back(PairingsTable(tour, round));
-  if (content == pcStandings || content == pcAll) tables.push_back(StandingsTable(tour));
-  if ((content == pcCrossTable || content == pcAll) && tour.RoundCount > 0)
-    tables.push_back(CrossTable(tour, options));
-  if (content == pcPairings && tables.empty()) tables.push_back(PairingsTable(tour, -1));
-  if (content == pcCrossTable && tables.empty()) tables.push_back(CrossTable(tour, options));
+  const bool all = content == pcAll, rounds = tour.RoundCount > 0;
+  // The shown round's pairings; on the presentation those of the first round.
+  const std::int32_t round = rounds ? std::max(tour.CurrentRound, 0) : -1;
+  // A table asked for alone is printed even when empty (its title and header row); all of them
+  // together leave out the ones a tournament without rounds has nothing for.
+  if (content == pcPairings || (all && rounds)) tables.push_back(PairingsTable(tour, round));
+  if (content == pcStandings || all) tables.push_back(StandingsTable(tour));
+  if (content == pcCrossTable || (all && rounds)) tables.push_back(CrossTable(tour, options));
   return tables;
 }
 
 std::vector<TPrintPage> PaginateTables(const std::vector<TPrintTable>& tables, std::int32_t rowsPerPage) {
-  rowsPerPage = std::max(rowsPerPage, 1);
+  return PaginateTables(tables, std::vector<std::int32_t>(tables.size(), rowsPerPage));
+}
+
+std::vector<TPrintPage> PaginateTables(const std::vector<TPrintTable>& tables,
+                                       const std::vector<std::int32_t>& rowsPerPage) {
   std::vector<TPrintPage> pages;
   for (std::size_t t = 0; t < tables.size(); ++t) {
+    const std::int32_t perPage = std::max(t < rowsPerPage.size() ? rowsPerPage[t] : 1, 1);
     const std::int32_t rows = tables[t].RowCount();
     std::int32_t first = 0;
     do {
-      const std::int32_t n = std::min(rowsPerPage, rows - first);
+      const std::int32_t n = std::min(perPage, rows - first);
       pages.push_back({static_cast<std::int32_t>(t), first, n});
       first += n;
     } while (first < rows);

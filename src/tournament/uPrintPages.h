@@ -68,5 +68,8 @@ struct TPrintPage {
 // Cuts the tables into pages of at most rowsPerPage rows (at least one row per page); each table
 // starts on a new page and an empty table still gets its page, so the title is printed.
 std::vector<TPrintPage> PaginateTables(const std::vector<TPrintTable>& tables, std::int32_t rowsPerPage);
+// The same with each table's own number of rows per page (rowsPerPage[t] for table t).
+std::vector<TPrintPage> PaginateTables(const std::vector<TPrintTable>& tables,
+                                       const std::vector<std::int32_t>& rowsPerPage);
 // "Page 2 of 5", translated.
 std::string PageNumberText(std::int32_t page, std::int32_t pageCount);
