@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/uDesk.h"
 #include "engine/uTour.h"
@@ -47,6 +48,39 @@ inline TTour Field(int players, TTourType type, std::uint32_t seed) {
   t.Recompute(false);
   t.OrderPlayersByRank();
   return t;
+}
+
+// Rounds of random desks set straight into the entries (no pairing search), every result from
+// RandomResult; byes puts that many players in a hundred on a bye desk (half and zero points in
+// turn) and forfeits makes every 97th desk a forfeit win. The last round is shown.
+inline void RandomRounds(TTour& t, int rounds, std::uint32_t seed, bool byes = false, bool forfeits = false) {
+  std::mt19937 rng(seed);
+  const int players = t.PlayerCount;
+  std::vector<int> order(static_cast<std::size_t>(players));
+  for (int r = 0; r < rounds; ++r) {
+    for (int i = 0; i < players; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    t.Rounds.push_back({});
+    TRound& round = t.Rounds.back();
+    ++t.RoundCount;
+    for (TPlayer& p : t.Players) p.Entries.push_back({FreeOpponent, 0, 0});
+    std::size_t b = 0;
+    for (; byes && b < order.size() / 100; ++b) {
+      const int p = order[b];
+      const TResult bye = b % 2 == 0 ? rsDraw : rsNone;
+      round.Desks.push_back({p, -1, bye, ""});
+      t.Players[static_cast<std::size_t>(p)].Entries.back() = {NoOpponent, 1, bye};
+    }
+    for (; b + 1 < order.size(); b += 2) {
+      const int w = order[b], k = order[b + 1];
+      const TResult res = forfeits && b % 97 == 0 ? rsWinForfeit : RandomResult(rng);
+      round.Desks.push_back({w, k, res, ""});
+      t.Players[static_cast<std::size_t>(w)].Entries.back() = {k, 1, res};
+      t.Players[static_cast<std::size_t>(k)].Entries.back() = {w, -1, InverseResult(res)};
+    }
+    round.DeskCount = static_cast<int>(round.Desks.size());
+  }
+  t.CurrentRound = t.RoundCount - 1;
 }
 
 inline void PlayRound(TTour& t, std::mt19937& rng) {

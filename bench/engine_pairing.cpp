@@ -22,25 +22,7 @@ void BM_Recompute(benchmark::State& state) {
   const int players = static_cast<int>(state.range(0));
   // Random pairings without the search: Recompute only reads the entries.
   TTour t = Field(players, ttSwiss, 7);
-  std::mt19937 rng(8);
-  std::vector<int> order(static_cast<std::size_t>(players));
-  for (int r = 0; r < 11; ++r) {
-    for (int i = 0; i < players; ++i) order[static_cast<std::size_t>(i)] = i;
-    std::shuffle(order.begin(), order.end(), rng);
-    t.Rounds.push_back({});
-    TRound& round = t.Rounds.back();
-    ++t.RoundCount;
-    for (TPlayer& p : t.Players) p.Entries.push_back({FreeOpponent, 0, 0});
-    for (int b = 0; b + 1 < players; b += 2) {
-      int w = order[static_cast<std::size_t>(b)], k = order[static_cast<std::size_t>(b + 1)];
-      TResult res = RandomResult(rng);
-      round.Desks.push_back({w, k, res, ""});
-      t.Players[static_cast<std::size_t>(w)].Entries.back() = {k, 1, res};
-      t.Players[static_cast<std::size_t>(k)].Entries.back() = {w, -1, InverseResult(res)};
-    }
-    round.DeskCount = static_cast<int>(round.Desks.size());
-  }
-  t.CurrentRound = t.RoundCount - 1;
+  RandomRounds(t, 11, 8);
   for (auto _ : state) {
     t.Recompute(false);
     benchmark::DoNotOptimize(t.StandingsOrder.data());

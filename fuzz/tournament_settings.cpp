@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ReadWriteTournamentInfo(back, copy, false)) std::abort();
   if (back.Name != tour.Name || back.Site != tour.Site || back.Scores != tour.Scores ||
       back.TourType != tour.TourType || back.PairingType != tour.PairingType ||
-      back.MaxLoses != tour.MaxLoses || back.StartTime != tour.StartTime)
+      back.MaxLoses != tour.MaxLoses || back.StartTime != tour.StartTime || back.TieBreaks != tour.TieBreaks)
     std::abort();
   return 0;
 }

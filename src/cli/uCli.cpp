@@ -21,7 +21,9 @@ namespace {
 const std::vector<TCliCommand> Commands = {
     {"new",
      "FILE.tin [--type swiss|roundrobin|knockout] [--pairing order|fide] [--name TEXT] [--site TEXT] "
-     "[--start DATE] [--rounds N] [--max-loses N] [--win P] [--draw P] [--lose P] [--free P] [--aborted P]",
+      "[--start DATE] [--rounds N] [--max-loses N] [--win P] [--draw P] [--lose P] [--free P] [--aborted P] "
+      "[--tiebreaks LIST|default|none] [--unrated leave-out|skip-games|RATING] [--forfeits-in-de yes|no] "
+      "[--unplayed-rounds date|2024|2026]",
      "create a tournament file set", CliNew},
     {"options", "FILE.tin [the options of new]", "show or change the tournament options", CliOptions},
     {"add-player",

@@ -21,10 +21,10 @@
 
 namespace {
 
+// The tie-break columns of the list go between Score and First.
 const char* const StandingsHeader[] = {"Rank",        "Lot",          "Player Name",    "Born Date",
                                        "Club",        "FIDE Title",   "Rating",         "Opponent Rating",
-                                       "Expected Score", "Performance", "Delta Rating", "Score",
-                                       "Buch.",       "M-Buch.",      "SB",             "First"};
+                                       "Expected Score", "Performance", "Delta Rating", "Score"};
 // The player's FIDE fields come last, so that scripts find every earlier column where it was.
 const char* const PlayerFieldsHeader[] = {"Federation", "FIDE ID", "Sex"};
 
@@ -57,11 +57,14 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
   if (!tour) return exitCode;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
   tour->Recompute(false);
+  const std::vector<TTieBreak> columns = TieBreakColumns(tour->TieBreaks);
   std::string text;
   for (std::size_t i = 0; i < std::size(StandingsHeader); ++i) {
     if (i > 0) text += '\t';
     text += StandingsHeader[i];
   }
+  for (const TTieBreak& column : columns) text += "\t" + TieBreakCaption(column);
+  text += "\tFirst";
   for (const char* caption : PlayerFieldsHeader) (text += '\t') += caption;
   text += '\n';
   for (std::int32_t index : tour->StandingsOrder) {
@@ -79,15 +82,14 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
                                   Scaled(p.ExpectedScore, 2),
                                   Plain(p.Performance),
                                   Plain(p.DeltaRating),
-                                  Scaled(p.Score, 1),
-                                  Scaled(p.Buchholz, 1),
-                                  Scaled(p.MedianBuchholz, 1),
-                                  Scaled(p.SonnebornBerger, 2),
-                                  Plain(p.First)};
+                                  Scaled(p.Score, 1)};
     for (std::size_t i = 0; i < std::size(fields); ++i) {
       if (i > 0) text += '\t';
       text += fields[i];
     }
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      text += "\t" + TieBreakValueText(columns[k], tour->TieBreakValue(index, k), ofFile);
+    text += "\t" + Plain(p.First);
     for (const std::string* field : {&p.Federation, &p.FideId}) (text += '\t') += *field;
     (text += '\t') += SexNames[p.Sex < SexCount ? p.Sex : 0];
     text += '\n';

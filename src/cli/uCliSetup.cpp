@@ -20,8 +20,60 @@
 
 namespace {
 
-const std::vector<std::string> OptionNames = {"type", "pairing", "name", "site", "start",   "max-loses",      "rounds",
-                                              "win",  "draw",    "lose", "free", "aborted", "avoid-same-club"};
+const std::vector<std::string> OptionNames = {"type",    "pairing",        "name",           "site",
+                                              "start",   "max-loses",      "rounds",         "win",
+                                              "draw",    "lose",           "free",           "aborted",
+                                              "avoid-same-club", "tiebreaks", "unrated", "forfeits-in-de",
+                                              "unplayed-rounds"};
+
+// The words of the tie-break settings on the command line, in enumeration order.
+constexpr const char* UnratedWords[] = {"leave-out", "skip-games"};
+constexpr const char* UnplayedWords[] = {"date", "2024", "2026"};
+
+std::string UnratedText(const TTieBreakSettings& s) {
+  return s.Unrated == urFixedRating ? std::to_string(s.UnratedRating) : UnratedWords[s.Unrated];
+}
+
+// --tiebreaks and the settings of the regulations' choices; false (usage reported) on a bad value.
+bool ApplyTieBreakArgs(TCliContext& context, const TCliArgs& args, TTieBreakList& list, int& exitCode) {
+  if (auto v = args.Get("tiebreaks")) {
+    std::string message;
+    if (!ParseTieBreakList(*v, list, message)) {
+      exitCode = context.Usage(message);
+      return false;
+    }
+  }
+  TTieBreakSettings& s = list.Settings;
+  if (auto v = args.Get("unrated")) {
+    if (*v == UnratedWords[urLeaveOut]) {
+      s.Unrated = urLeaveOut;
+    } else if (*v == UnratedWords[urSkipGames]) {
+      s.Unrated = urSkipGames;
+    } else if (auto rating = CliInteger(*v); rating && *rating >= 1 && *rating <= 9999) {
+      s.Unrated = urFixedRating;
+      s.UnratedRating = static_cast<std::int32_t>(*rating);
+    } else {
+      exitCode = context.Usage("--unrated must be leave-out, skip-games or a rating from 1 to 9999.");
+      return false;
+    }
+  }
+  if (auto v = args.Get("forfeits-in-de")) {
+    if (*v != "yes" && *v != "no") {
+      exitCode = context.Usage("--forfeits-in-de must be yes or no.");
+      return false;
+    }
+    s.ForfeitsInDirectEncounter = *v == "yes";
+  }
+  if (auto v = args.Get("unplayed-rounds")) {
+    const auto word = std::find(std::begin(UnplayedWords), std::end(UnplayedWords), *v);
+    if (word == std::end(UnplayedWords)) {
+      exitCode = context.Usage("--unplayed-rounds must be date, 2024 or 2026.");
+      return false;
+    }
+    s.Unplayed = static_cast<TUnplayedRule>(word - std::begin(UnplayedWords));
+  }
+  return true;
+}
 
 std::optional<std::int32_t> TypeIndex(const std::string& text) {
   if (text == "swiss") return ttSwiss;
@@ -71,7 +123,7 @@ bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFie
     if (auto v = args.Get(name)) *field = *v;
   if (auto v = args.Get("avoid-same-club")) f.AvoidSameClub = *v;
   if (auto v = args.Get("start")) f.Start = DisplayDateText(*v, true);
-  return true;
+  return ApplyTieBreakArgs(context, args, f.TieBreaks, exitCode);
 }
 
 // "FILE" and "FILE.tin" name the same tournament.
@@ -133,7 +185,10 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
                 << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t"
                 << fields.MaxLoses << "\nRounds\t" << tour->TotalRounds() << "\nWin\t" << fields.Win << "\nDraw\t"
                 << fields.Draw << "\nLose\t" << fields.Lose << "\nFree\t" << fields.Free << "\nAborted\t"
-                << fields.Aborted << "\nAvoid Same Club\t" << fields.AvoidSameClub.value_or("0") << "\n";
+                << fields.Aborted << "\nAvoid Same Club\t" << fields.AvoidSameClub.value_or("0") << "\nTie-Breaks\t"
+                << TieBreakListText(fields.TieBreaks) << "\nUnrated Opponents\t" << UnratedText(fields.TieBreaks.Settings)
+                << "\nForfeits in Direct Encounter\t" << (fields.TieBreaks.Settings.ForfeitsInDirectEncounter ? "yes" : "no")
+                << "\nUnplayed Rounds\t" << UnplayedWords[fields.TieBreaks.Settings.Unplayed] << "\n";
     return ExitOK;
   }
   if (TourOptionsButtonOk(*tour, fields) != toStored) return ExitRefused;

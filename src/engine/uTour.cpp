@@ -8,8 +8,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/uDirectEncounter.h"
 #include "engine/uEloFunctions.h"
 #include "engine/uPairing.h"
+#include "engine/uTieBreakRounds.h"
+#include "engine/uTieBreakValues.h"
 #include "platform/uClock.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
@@ -338,6 +341,12 @@ void TTour::Recompute(bool allRounds) {
                                                : static_cast<std::int32_t>(sb);
   }
 
+  TieBreakRounds = last + 1;
+  // The program's own columns are the players' fields: no rounds to read for them.
+  if (TieBreaks.Default) TieBreakField.reset();
+  ComputeTieBreakValues(*this, TieBreakRounds, TieBreakColumns(TieBreaks), TieBreakValues,
+                        TieBreaks.Default ? nullptr : &TieBreakField);
+
   if (count > 0)
     StandingsOrder = RankPlayers(false);
   else
@@ -353,14 +362,25 @@ void TTour::Recompute(bool allRounds) {
     }
 }
 
+std::int64_t TTour::TieBreakValue(std::int32_t player, std::size_t column) const {
+  const std::size_t columns = TieBreaks.Default ? 3 : TieBreaks.Items.size();
+  const std::size_t at = static_cast<std::size_t>(player) * columns + column;
+  if (player < 0 || column >= columns || at >= TieBreakValues.size()) return TieBreakNone;
+  return TieBreakValues[at];
+}
+
 namespace {
 
-// Whether the players stand in the order a ranking by these figures makes: figures from the highest,
-// then names in the user's collation among equal figures (equal names keep their order anyway).
-bool ListInOrder(const std::vector<TPlayer>& players, const std::vector<std::array<std::int64_t, 6>>& figures) {
-  for (std::size_t i = 1; i < figures.size(); ++i) {
-    if (figures[i - 1] < figures[i]) return false;
-    if (figures[i - 1] == figures[i] && CompareStringsLocale(players[i - 1].Name, players[i].Name) > 0) return false;
+// Whether the players stand in the order a ranking by these figures (width per player) makes:
+// figures from the highest, then names in the user's collation among equal figures (equal names
+// keep their order anyway).
+bool ListInOrder(const std::vector<TPlayer>& players, const std::vector<std::int64_t>& figures, std::size_t width) {
+  for (std::size_t i = 1; i * width < figures.size(); ++i) {
+    const std::int64_t* before = &figures[(i - 1) * width];
+    const std::int64_t* after = &figures[i * width];
+    if (std::lexicographical_compare(before, before + width, after, after + width)) return false;
+    if (std::equal(before, before + width, after) && CompareStringsLocale(players[i - 1].Name, players[i].Name) > 0)
+      return false;
   }
   return true;
 }
@@ -371,32 +391,105 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(PlayerCount, 0)), Players.size());
   std::vector<std::int32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::int32_t>(i);
-  // Score, then (by rank) Buchholz and Sonneborn-Berger, opponents' rating, rating and title, all
-  // from the highest; then the name in the user's collation, then the list order. Names are
-  // collated only among players equal in everything else, which is rare in a large field.
-  const bool byBuchholz = !fideOrder && TourType != ttEvery;
-  std::vector<std::array<std::int64_t, 6>> figures(count);
+  // Score, then (by rank) the tie-breaks of the list that break ties, opponents' rating, rating and
+  // title, all from the highest; then the name in the user's collation, then the list order. Names
+  // are collated only among players equal in everything else, which is rare in a large field.
+  const std::vector<TTieBreak> columns = TieBreakColumns(TieBreaks);
+  std::vector<std::size_t> ranked; // the columns that break ties
+  if (!fideOrder)
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      if (TieBreakRanks(TieBreaks, TourType, k)) ranked.push_back(k);
+  const std::size_t width = ranked.size() + 4;
+  // Values of another list (a list changed since the last Recompute) are not used.
+  const bool values = TieBreakValues.size() == count * columns.size();
+  std::vector<std::int64_t> figures(count * width);
   for (std::size_t i = 0; i < count; ++i) {
     const TPlayer& p = Players[i];
-    figures[i] = {
-        p.Score,  byBuchholz ? p.Buchholz : 0,       fideOrder ? 0 : p.SonnebornBerger, p.OpponentRating,
-        p.Rating, TitleStrength(p.Title)};
+    std::int64_t* f = &figures[i * width];
+    f[0] = p.Score;
+    for (std::size_t j = 0; j < ranked.size(); ++j) switch (columns[ranked[j]].Kind) {
+      // The program's own tie-breaks are the players' fields, whoever set them.
+      case tbBuchholz:
+        f[1 + j] = p.Buchholz;
+        break;
+      case tbMedianBuchholz:
+        f[1 + j] = p.MedianBuchholz;
+        break;
+      case tbSonnebornBerger:
+        f[1 + j] = p.SonnebornBerger;
+        break;
+      case tbDE:
+        f[1 + j] = 0; // worked out below
+        break;
+      default:
+        f[1 + j] = values ? TieBreakValues[i * columns.size() + ranked[j]] : TieBreakNone;
+        break;
+      }
+    f[width - 3] = p.OpponentRating;
+    f[width - 2] = p.Rating;
+    f[width - 1] = TitleStrength(p.Title);
   }
-  auto keys = [&](std::int32_t i) -> const std::array<std::int64_t, 6>& {
-    return figures[static_cast<std::size_t>(i)];
+  auto keys = [&](std::int32_t i) { return &figures[static_cast<std::size_t>(i) * width]; };
+  // By the keys from `from` to `to`, the higher figures first.
+  auto before = [&](std::size_t from, std::size_t to) {
+    return [&, from, to](std::int32_t a, std::int32_t b) {
+      return std::lexicographical_compare(keys(b) + from, keys(b) + to, keys(a) + from, keys(a) + to);
+    };
   };
+  auto equalTo = [&](std::size_t to, std::int32_t a, std::int32_t b) {
+    return std::equal(keys(a), keys(a) + to, keys(b));
+  };
+  // Up to the first direct encounter only: its groups are ordered by the rest after it.
+  std::size_t sorted = width;
+  for (std::size_t j = 0; j < ranked.size() && sorted == width; ++j)
+    if (columns[ranked[j]].Kind == tbDE) sorted = j + 1;
   // A list already in this order (the first round's, just renumbered by the standings) stays as it
-  // is: the sorts would only confirm it.
-  if (ListInOrder(Players, figures)) {
+  // is: the sorts would only confirm it. Direct encounter has no figures before it is worked out.
+  if (sorted == width && ListInOrder(Players, figures, width)) {
     for (std::size_t i = 0; i < count; ++i) Players[i].Rank = static_cast<std::int32_t>(i);
     return order;
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::int32_t a, std::int32_t b) { return keys(a) > keys(b); });
+  std::stable_sort(order.begin(), order.end(), before(0, sorted));
+  // Direct encounter looks at the players still tied when it is reached, so it is worked out group
+  // by group in the order made so far, and each group is ordered again from there.
+  const std::size_t shown = columns.size();
+  for (std::size_t j = 0; j < ranked.size(); ++j) {
+    if (columns[ranked[j]].Kind != tbDE) continue;
+    // The rounds the values were worked out from, unless they belong to another state of the
+    // tournament (ranked without a Recompute).
+    std::shared_ptr<const TTieBreakField> field = TieBreakField;
+    if (!field || field->Players != static_cast<std::int32_t>(count) ||
+        field->Rounds != std::clamp(TieBreakRounds, 0, std::max(RoundCount, 0)))
+      field = std::make_shared<TTieBreakField>(*this, TieBreakRounds, false);
+    TDirectEncounter encounter(*this, *field);
+    std::vector<std::int64_t> key, points;
+    for (std::size_t f = 0; f < count;) {
+      std::size_t l = f + 1;
+      while (l < count && equalTo(j + 1, order[l], order[f])) ++l;
+      const std::span<std::int32_t> group = std::span<std::int32_t>(order).subspan(f, l - f);
+      key.assign(group.size(), 0);
+      points.assign(group.size(), TieBreakNone);
+      if (group.size() > 1) encounter.Order(group, key, points);
+      for (std::size_t m = 0; m < group.size(); ++m) {
+        const auto player = static_cast<std::size_t>(group[m]);
+        figures[player * width + 1 + j] = key[m];
+        if ((player + 1) * shown <= TieBreakValues.size()) TieBreakValues[player * shown + ranked[j]] = points[m];
+      }
+      if (group.size() > 16) {
+        std::stable_sort(group.begin(), group.end(), before(j + 1, width));
+      } else {
+        // Most ties are of a few players: sorted in place, without the buffer of a merge.
+        const auto after = before(j + 1, width);
+        for (std::size_t m = 1; m < group.size(); ++m)
+          for (std::size_t n = m; n > 0 && after(group[n], group[n - 1]); --n) std::swap(group[n], group[n - 1]);
+      }
+      f = l;
+    }
+  }
   std::vector<std::string> names;
   for (std::size_t f = 0; f < count;) {
     std::size_t l = f + 1;
-    while (l < count && keys(order[l]) == keys(order[f])) ++l;
+    while (l < count && equalTo(width, order[l], order[f])) ++l;
     if (l - f > 1) {
       if (names.empty()) {
         names.resize(count);

@@ -13,8 +13,10 @@
 
 #include "engine/uAbsences.h"
 #include "engine/uMustNotMeet.h"
+#include "engine/uTieBreaks.h"
 
 enum TTourType : std::uint8_t { ttSwiss, ttEvery, ttKnockOut };
+class TTieBreakField;
 enum TPairingType : std::uint8_t { ptOld, ptFIDE };
 // The values of the first seven titles are those of every file written before CM and WCM came.
 enum TFIDETitle : std::uint8_t { ft, ftWFM, ftFM, ftWIM, ftIM, ftWGM, ftGM, ftCM, ftWCM };
@@ -180,6 +182,15 @@ public:
   TReportFacts Report;
   // The standings order of the last Recompute (player indices, first place first).
   std::vector<std::int32_t> StandingsOrder;
+  // The tie-breaks of the standings, in order, with the choices the regulations leave open.
+  TTieBreakList TieBreaks;
+  // Their values after the last Recompute: column k of TieBreakColumns for player i at
+  // [i * columns + k] (direct encounter filled in by the ranking); TieBreakNone for none.
+  std::vector<std::int64_t> TieBreakValues;
+  std::int32_t TieBreakRounds = 0; // the rounds they count
+  // Their rounds as read then: for direct encounter, and read into again by the next Recompute.
+  std::shared_ptr<TTieBreakField> TieBreakField;
+  std::int64_t TieBreakValue(std::int32_t player, std::size_t column) const;
   // Requested byes, withdrawals and late entries (uAbsences), and who must not be paired together.
   TAbsences Absences;
   TMustNotMeet MustNotMeet;

@@ -39,6 +39,7 @@ TTourOptionsFields TourOptionsFields(const TTour& tour) {
   f.Lose = NumberToText(tour.Scores[LoseScore], 1, ofDisplay);
   f.Free = NumberToText(tour.Scores[FreeRoundScore], 1, ofDisplay);
   f.Aborted = NumberToText(tour.Scores[AbortScore], 1, ofDisplay);
+  f.TieBreaks = tour.TieBreaks;
   f.AvoidSameClub = NumberToText(tour.MustNotMeet.SameClubRounds, 0, ofDisplay);
   f.ForbiddenPairs = tour.MustNotMeet.Pairs;
   return f;
@@ -120,6 +121,7 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     tour.Scores[LoseCScore] = tour.Scores[LoseScore];
     tour.Scores[FreeRoundScore] = points(fields.Free, 10);
     tour.Scores[AbortScore] = points(fields.Aborted, 0);
+    tour.TieBreaks = fields.TieBreaks;
     if (fields.AvoidSameClub)
       tour.MustNotMeet.SameClubRounds = TextToInt(*fields.AvoidSameClub, true, 0, 0, maxInt - 1);
     if (fields.ForbiddenPairs) {

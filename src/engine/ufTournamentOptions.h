@@ -25,6 +25,7 @@ struct TTourOptionsFields {
   std::optional<std::vector<TForbiddenPair>> ForbiddenPairs;
   std::string RoundIndex, RoundCount;         // read-only
   std::string AvgRating;                      // read-only
+  TTieBreakList TieBreaks;                    // edited in the tie-break dialog
 };
 
 // The choices of the five point fields: 0, half a point, one and two points.

@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 
 #include "engine/uTour.h"
+#include "engine/uTieBreakOptions.h"
 #include "engine/ufTournamentOptions.h"
 #include "gui/uRWWidgets.h"
 #include "gui/uTranslateForm.h"
+#include "gui/ufTieBreaks.h"
 #include "shell/uCommon.h"
 #include "storage/uMsg.h"
 #include "text/uInputFormat.h"
@@ -102,6 +104,19 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   // Read by a screen reader as "Round" and "Rounds": the position and the count.
   EditRoundCount->setAccessibleName("Rounds");
   row(general, "Average Rating", EditAvgRating);
+  EditTieBreaks = new QLineEdit(this);
+  EditTieBreaks->setObjectName("EditTieBreaks");
+  EditTieBreaks->setReadOnly(true);
+  EditTieBreaks->setMinimumWidth(EditTieBreaks->fontMetrics().averageCharWidth() * 32);
+  ButtonTieBreaks = new QPushButton("Tie-&Breaks...", this);
+  ButtonTieBreaks->setObjectName("ButtonTieBreaks");
+  ButtonTieBreaks->setAutoDefault(false);
+  auto* tieBreaks = new QHBoxLayout;
+  tieBreaks->addWidget(EditTieBreaks, 1);
+  tieBreaks->addWidget(ButtonTieBreaks);
+  auto* tieBreaksLabel = new QLabel("Tie-Breaks", this);
+  tieBreaksLabel->setBuddy(EditTieBreaks);
+  general->addRow(tieBreaksLabel, tieBreaks);
 
   auto* score = new QGroupBox("Score", this);
   score->setObjectName("GroupBoxScore");
@@ -174,6 +189,7 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   connect(ButtonOK, &QPushButton::clicked, this, &TfTournamentOptions::ButtonOkClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ComboBoxType, &QComboBox::currentIndexChanged, this, &TfTournamentOptions::ComboBoxTypeChange);
+  connect(ButtonTieBreaks, &QPushButton::clicked, this, &TfTournamentOptions::ButtonTieBreaksClick);
 
   auto* fields = new QHBoxLayout;
   fields->addLayout(general, 1);
@@ -229,6 +245,8 @@ void TfTournamentOptions::FormShow() {
   ComboBoxLoseScore->setEditText(Q(f.Lose));
   ComboBoxFreeRoundScore->setEditText(Q(f.Free));
   ComboBoxAbortScore->setEditText(Q(f.Aborted));
+  TieBreaks = f.TieBreaks;
+  ShowTieBreaks();
   ComboBoxAvoidSameClub->setEditText(Q(f.AvoidSameClub.value_or("0")));
   Pairs = f.ForbiddenPairs.value_or(std::vector<TForbiddenPair>{});
   ComboBoxPairFirst->clear();
@@ -240,6 +258,18 @@ void TfTournamentOptions::FormShow() {
   for (QComboBox* combo : {ComboBoxPairFirst, ComboBoxPairSecond}) combo->setProperty("noTranslate", true);
   FillPairs();
   ComboBoxTypeChange();
+}
+
+void TfTournamentOptions::ButtonTieBreaksClick() {
+  if (fTieBreaks == nullptr) fTieBreaks = new TfTieBreaks(this);
+  if (fTieBreaks->Execute(TieBreaks) == QDialog::Accepted) ShowTieBreaks();
+}
+
+void TfTournamentOptions::ShowTieBreaks() {
+  // A list longer than the field is read from its start; the whole of it is the tool tip.
+  EditTieBreaks->setText(Q(TieBreakSummary(TieBreaks)));
+  EditTieBreaks->setCursorPosition(0);
+  EditTieBreaks->setToolTip(EditTieBreaks->text());
 }
 
 void TfTournamentOptions::FillPairs() {
@@ -291,6 +321,7 @@ void TfTournamentOptions::ButtonOkClick() {
   f.Lose = Text(ComboBoxLoseScore);
   f.Free = Text(ComboBoxFreeRoundScore);
   f.Aborted = Text(ComboBoxAbortScore);
+  f.TieBreaks = TieBreaks;
   f.AvoidSameClub = Text(ComboBoxAvoidSameClub);
   f.ForbiddenPairs = Pairs;
   const TTourOptionsOutcome outcome = TourOptionsButtonOk(*Tour, f);

@@ -11,11 +11,14 @@
 
 #include "engine/uMustNotMeet.h"
 
+#include "engine/uTieBreaks.h"
+
 class QComboBox;
 class QListWidget;
 class QLineEdit;
 class QPushButton;
 class TTour;
+class TfTieBreaks;
 
 class TfTournamentOptions : public QDialog {
   Q_OBJECT
@@ -43,6 +46,9 @@ public:
   QComboBox* ComboBoxLoseScore = nullptr;
   QComboBox* ComboBoxFreeRoundScore = nullptr;
   QComboBox* ComboBoxAbortScore = nullptr;
+  QLineEdit* EditTieBreaks = nullptr; // the list in one line
+  QPushButton* ButtonTieBreaks = nullptr;
+  TfTieBreaks* fTieBreaks = nullptr;
   // Players who must not meet: the same-club option and the list of pairs kept apart.
   QComboBox* ComboBoxAvoidSameClub = nullptr;
   QListWidget* ListBoxMustNotMeet = nullptr;
@@ -57,6 +63,7 @@ public:
   void FormShow();
   void ComboBoxTypeChange();
   void ButtonOkClick();
+  void ButtonTieBreaksClick();
   void ButtonAddPairClick();
   void ButtonRemovePairClick();
 
@@ -64,9 +71,11 @@ protected:
   void done(int result) override;
 
 private:
+  void ShowTieBreaks();
   void FillPairs();
 
   TTour* Tour = nullptr;
+  TTieBreakList TieBreaks; // as the tie-break dialog left it, stored on OK
   // The pairs as the dialog shows them; stored by OK.
   std::vector<TForbiddenPair> Pairs;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -25,7 +26,6 @@ std::string Display(std::int64_t value) { return NumberToText(value, 0, ofDispla
 std::string Rating(std::int32_t value) { return RatingText(value, ofHtml); }
 // Scores and Buchholz are held in tenths, the score text takes hundredths.
 std::string Score10(std::int32_t tenths) { return ScoreText(std::int64_t{tenths} * 10, true); }
-std::string Score100(std::int32_t hundredths) { return ScoreText(hundredths, true); }
 
 std::int32_t Players(const TTour& tour) {
   return std::min(std::max(tour.PlayerCount, 0), static_cast<std::int32_t>(tour.Players.size()));
@@ -97,6 +97,50 @@ std::unordered_map<std::int32_t, std::int32_t> ValueCounts(const TTour& tour, st
   std::unordered_map<std::int32_t, std::int32_t> counts;
   for (std::int32_t i = 0; i < Players(tour); ++i) ++counts[tour.Players[static_cast<std::size_t>(i)].*field];
   return counts;
+}
+
+// The tie-break columns of the page, as places in the list's columns: the default shows Buch. in a
+// Swiss and SB, as it always did; a list shows all its columns.
+std::vector<std::size_t> PageTieBreaks(const TTour& tour) {
+  if (!tour.TieBreaks.Default) {
+    std::vector<std::size_t> all(TieBreakColumns(tour.TieBreaks).size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+  }
+  if (tour.TourType == ttSwiss) return {0, 2};
+  return {2};
+}
+
+// Per player and page column: whether the value separates the player from someone still tied
+// with them on the score and the columns before (else it is shown in grey, "silvercell"). The
+// default list keeps its rules of old: Buch. is needed when another player has the same score, SB
+// when another has the same score and another the same Buch.
+std::vector<std::vector<char>> NeededValues(const TTour& tour, const std::vector<std::size_t>& page) {
+  const std::int32_t count = Players(tour);
+  std::vector<std::vector<char>> needed(static_cast<std::size_t>(count), std::vector<char>(page.size(), 0));
+  const auto scores = ValueCounts(tour, &TPlayer::Score);
+  if (tour.TieBreaks.Default) {
+    const auto buchholz = ValueCounts(tour, &TPlayer::Buchholz);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const TPlayer& p = tour.Players[static_cast<std::size_t>(i)];
+      const bool sameScore = scores.at(p.Score) > 1;
+      for (std::size_t j = 0; j < page.size(); ++j)
+        needed[static_cast<std::size_t>(i)][j] = page[j] == 0 ? sameScore : sameScore && buchholz.at(p.Buchholz) > 1;
+    }
+    return needed;
+  }
+  std::map<std::vector<std::int64_t>, std::int32_t> ties;
+  auto prefix = [&](std::int32_t i, std::size_t j) {
+    std::vector<std::int64_t> key = {tour.Players[static_cast<std::size_t>(i)].Score};
+    for (std::size_t k = 0; k < j; ++k) key.push_back(tour.TieBreakValue(i, page[k]));
+    return key;
+  };
+  for (std::size_t j = 0; j < page.size(); ++j) {
+    ties.clear();
+    for (std::int32_t i = 0; i < count; ++i) ++ties[prefix(i, j)];
+    for (std::int32_t i = 0; i < count; ++i) needed[static_cast<std::size_t>(i)][j] = ties[prefix(i, j)] > 1;
+  }
+  return needed;
 }
 
 std::string YearText(double date) {
@@ -229,19 +273,19 @@ std::string HtmlPlayerRow(const TPlayer& player, std::int32_t k, THtmlPlayerColu
 
 std::string HtmlResultsTable(const TTour& tour, bool severalDocuments) {
   const std::int32_t count = Players(tour);
-  const bool swiss = tour.TourType == ttSwiss;
   std::string out;
   if (severalDocuments) out += "&Oslash; " + Caption(ciRating) + " " + Rating(tour.AverageRating) + "<br /><br />";
   out += "<table border=\"1\"><thead><tr align=\"center\"><td width=\"20\">&nbsp;</td><td width=\"150\">&nbsp;</td>"
          "<td width=\"40\">" +
          Caption(ciPerformance) + "</td>";
   for (std::int32_t k = 1; k <= count; ++k) out += "<td width=\"18\">" + Display(k) + "</td>";
+  const std::vector<TTieBreak> columns = TieBreakColumns(tour.TieBreaks);
+  const std::vector<std::size_t> page = PageTieBreaks(tour);
   out += "<td width=\"30\">" + Caption(ciScore) + "</td>";
-  if (swiss) out += "<td width=\"30\">" + Caption(ciBuchholz) + "</td>";
-  out += "<td width=\"30\">" + Caption(ciSB) + "</td><td width=\"24\">" + Caption(ciRank) + "</td></tr></thead>";
+  for (std::size_t k : page) out += "<td width=\"30\">" + HtmlText(TieBreakCaption(columns[k])) + "</td>";
+  out += "<td width=\"24\">" + Caption(ciRank) + "</td></tr></thead>";
 
-  const auto scores = ValueCounts(tour, &TPlayer::Score);
-  const auto buchholz = ValueCounts(tour, &TPlayer::Buchholz);
+  const std::vector<std::vector<char>> needed = NeededValues(tour, page);
   // The first result against each opponent, reset after every row through the list of those set.
   std::vector<std::int16_t> met(static_cast<std::size_t>(count), -1);
   std::vector<std::int32_t> touched;
@@ -266,11 +310,10 @@ std::string HtmlResultsTable(const TTour& tour, bool severalDocuments) {
     }
     for (std::int32_t j : touched) met[static_cast<std::size_t>(j)] = -1;
     touched.clear();
-    const std::int32_t sameScore = scores.at(p.Score);
     out += "<td>" + Score10(p.Score) + "</td>";
-    if (swiss) out += std::string(sameScore < 2 ? "<td class=\"silvercell\">" : "<td>") + Score10(p.Buchholz) + "</td>";
-    out += std::string(sameScore > 1 && buchholz.at(p.Buchholz) > 1 ? "<td>" : "<td class=\"silvercell\">") +
-           Score100(p.SonnebornBerger) + "</td>";
+    for (std::size_t j = 0; j < page.size(); ++j)
+      out += std::string(needed[static_cast<std::size_t>(i)][j] ? "<td>" : "<td class=\"silvercell\">") +
+             TieBreakValueHtml(columns[page[j]], tour.TieBreakValue(i, page[j])) + "</td>";
     out += "<td>" + Display(p.Rank + 1) + "</td></tr>";
   }
   out += "</table>";
@@ -284,9 +327,10 @@ std::string HtmlCrossTable(const TTour& tour, bool inBlocks) {
                     Caption(ciRank) + "</td><td align=\"left\" width=\"150\">" + Caption(ciPlayerName) +
                     "</td><td width=\"40\">" + Caption(ciRating) + "</td>";
   for (std::int32_t k = 1; k <= tour.RoundCount; ++k) out += "<td width=\"26\">" + Display(k) + "</td>";
+  const std::vector<TTieBreak> columns = TieBreakColumns(tour.TieBreaks);
+  const std::vector<std::size_t> page = PageTieBreaks(tour);
   out += "<td width=\"30\">" + Caption(ciScore) + "</td>";
-  if (swiss) out += "<td width=\"30\">" + Caption(ciBuchholz) + "</td>";
-  out += "<td width=\"30\">" + Caption(ciSB) + "</td>";
+  for (std::size_t k : page) out += "<td width=\"30\">" + HtmlText(TieBreakCaption(columns[k])) + "</td>";
   if (swiss) out += "<td width=\"24\">" + Caption(ciOpponentRating) + "</td>";
   out += "<td width=\"24\">" + Caption(ciPerformance) + "</td><td width=\"24\">" + Caption(ciDeltaRating) +
          "</td></tr></thead>";
@@ -333,13 +377,23 @@ std::string HtmlCrossTable(const TTour& tour, bool inBlocks) {
       out += "</td>";
     }
     out += "<td>" + Score10(z.Score) + "</td>";
-    if (swiss) out += "<td>" + Score10(z.Buchholz) + "</td>";
-    out += "<td>" + Score100(z.SonnebornBerger) + "</td>";
+    const std::int32_t index = order[static_cast<std::size_t>(pos)];
+    for (std::size_t k : page) out += "<td>" + TieBreakValueHtml(columns[k], tour.TieBreakValue(index, k)) + "</td>";
     if (swiss) out += "<td>" + Rating(z.OpponentRating) + "</td>";
     out += "<td>" + Rating(z.Performance) + "</td><td>" + NumberToText(z.DeltaRating, 0, ofHtml) + "</td></tr>";
   }
   out += inBlocks ? RowBlockEnd : "</table>";
   return out;
+}
+
+std::string HtmlTieBreakLegend(const TTour& tour) {
+  const std::vector<TTieBreak> columns = TieBreakColumns(tour.TieBreaks);
+  std::string items;
+  for (std::size_t k : PageTieBreaks(tour)) {
+    if (!items.empty()) items += ", ";
+    items += "<b>" + HtmlText(TieBreakCaption(columns[k])) + "</b> " + HtmlText(TieBreakName(columns[k], true));
+  }
+  return items.empty() ? items : HtmlText(Translate("Tie-breaks")) + ": " + items + ".";
 }
 
 std::string HtmlRoundDesks(TPageTours tours, std::int32_t round) {
@@ -597,6 +651,9 @@ private:
     if (name == "standings") return put([&](std::string& o) { o += HtmlCrossTable(Active, true); });
     if (const std::int32_t n = NumberAfter(name, "cross"); n > 0 && n <= count && Documents.Tour(n - 1))
       return put([&](std::string& o) { o += HtmlCrossTable(*Documents.Tour(n - 1)); });
+    if (name == "tiebreaks") return put([&](std::string& o) { o += HtmlTieBreakLegend(Active); });
+    if (const std::int32_t n = NumberAfter(name, "tiebreaks"); n > 0 && n <= count && Documents.Tour(n - 1))
+      return put([&](std::string& o) { o += HtmlTieBreakLegend(*Documents.Tour(n - 1)); });
     if (const std::int32_t r = NumberAfter(own, "round"); r > 0 && r <= RoundLimit(all ? "allround" : "round"))
       return put([&](std::string& o) { o += HtmlRoundDesks(tours, r); });
     if (own == "rounds") return put([&](std::string& o) { o += HtmlAllRounds(tours); });

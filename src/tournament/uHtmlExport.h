@@ -44,6 +44,9 @@ std::string HtmlResultsTable(const TTour& tour, bool severalDocuments);
 // in view, for fields of any size, and marks a game with black by the class "black" of its cell
 // instead of <strong>.
 std::string HtmlCrossTable(const TTour& tour, bool inBlocks = false);
+// The tie-breaks of the tournament's page columns, for %tiebreaks% and %tiebreaksN%: "Tie-breaks:
+// <b>BH/C1</b> Buchholz Cut-1, ...", translated; empty without any.
+std::string HtmlTieBreakLegend(const TTour& tour);
 // Tournaments whose desks stand side by side, one set of columns each (nullptr: empty columns).
 using TPageTours = std::span<const TTour* const>;
 // The desks of round (from 1) of the tournaments, side by side.

@@ -38,10 +38,9 @@ void AddRow(TPrintTable& table, std::vector<std::string> cells) {
   for (auto& cell : cells) table.Cells.push_back(std::move(cell));
 }
 
-// The standings columns that go on paper, in their order.
-constexpr TTableColumn StandingsColumns[] = {tcRank,           tcLot,    tcName,       tcTitle,
-                                             tcClub,           tcRating, tcScore,      tcBuchholz,
-                                             tcMedianBuchholz, tcSB,     tcPerformance};
+// The standings columns that go on paper, in their order: these, the tie-break columns of the
+// list, then the performance.
+constexpr TTableColumn StandingsColumns[] = {tcRank, tcLot, tcName, tcTitle, tcClub, tcRating, tcScore};
 
 void AddStandingsColumns(TPrintTable& table, std::span<const TTableColumn> columns) {
   for (TTableColumn column : columns) {
@@ -118,9 +117,17 @@ TPrintTable StandingsTable(const TTour& tour) {
   table.Title = TitleOf("Standings", tour);
   const std::vector<TTableColumn> columns = StandingsColumnsOf(tour);
   AddStandingsColumns(table, columns);
+  const std::vector<TTieBreak> tieBreaks = TieBreakColumns(tour.TieBreaks);
+  for (const TTieBreak& tieBreak : tieBreaks)
+    table.Columns.push_back(Column(TieBreakCaption(tieBreak), taRightJustify));
+  constexpr TTableColumn last[] = {tcPerformance};
+  AddStandingsColumns(table, last);
   for (std::int32_t player : tour.StandingsOrder) {
     if (player < 0 || player >= PlayerTotal(tour)) continue;
-    for (TTableColumn column : columns) table.Cells.push_back(PlayerCellText(tour, column, player));
+    for (TTableColumn column : columns) table.Cells.push_back(FixedCellText(tour, column, player));
+    for (std::size_t k = 0; k < tieBreaks.size(); ++k)
+      table.Cells.push_back(TieBreakCellText(tour, static_cast<std::int32_t>(k), player));
+    table.Cells.push_back(FixedCellText(tour, tcPerformance, player));
   }
   return table;
 }
@@ -141,7 +148,7 @@ TPrintTable CrossTable(const TTour& tour, const TTableOptions& options) {
     if (player >= 0 && player < PlayerTotal(tour)) ranked.push_back(player);
   for (std::int32_t player : ranked) {
     for (TTableColumn column : fixed) {
-      table.Cells.push_back(PlayerCellText(tour, column, player));
+      table.Cells.push_back(FixedCellText(tour, column, player));
       table.Bold.push_back(0);
     }
     for (std::int32_t k = 0; k < cross; ++k) {

@@ -1,6 +1,7 @@
 #include "tournament/uTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <numeric>
 
@@ -88,8 +89,53 @@ std::int32_t CrossColumnCount(const TTour* tour, const TTableOptions& options) {
   return std::max(options.CrossRound ? tour->RoundCount : tour->PlayerCount, 0);
 }
 
+TTieBreakColumnSetup TieBreakColumnSetup(const TTieBreak& tieBreak) {
+  const std::uint8_t decimals = TieBreakInfo(tieBreak.Kind).Decimals;
+  const std::string caption = TieBreakCaption(tieBreak);
+  std::string sample = decimals == 0 ? RatingText(2000, ofDisplay) : NumberToText(decimals == 1 ? 888 : 8888, decimals, ofDisplay);
+  // A caption wider than the values ("ARO/C1") sets the width itself.
+  if (caption.size() > sample.size()) sample = caption;
+  return {caption, sample, taRightJustify};
+}
+
+std::int32_t TableTieBreakCount(const TTour* tour) {
+  if (tour == nullptr || tour->TieBreaks.Default) return 0;
+  return static_cast<std::int32_t>(tour->TieBreaks.Items.size());
+}
+
+std::int32_t TableStandingsColumnCount(const TTour* tour) {
+  return TableFixedColumnCount + TableTieBreakCount(tour);
+}
+
+TTableColumnRef TableColumnRef(const TTour* tour, std::int32_t column) {
+  TTableColumnRef ref;
+  if (column < 0) return ref;
+  const std::int32_t count = TableTieBreakCount(tour);
+  if (column < TableFixedColumnCount)
+    ref.Fixed = column;
+  else if (column < TableFixedColumnCount + count)
+    ref.TieBreak = column - TableFixedColumnCount;
+  else
+    ref.Cross = column - TableFixedColumnCount - count;
+  return ref;
+}
+
+std::string TieBreakCellText(const TTour& tour, std::int32_t k, std::int32_t player) {
+  const std::vector<TTieBreak> columns = TieBreakColumns(tour.TieBreaks);
+  if (!IsPlayer(tour, player) || k < 0 || Idx(k) >= columns.size()) return {};
+  return TieBreakValueText(columns[Idx(k)], tour.TieBreakValue(player, Idx(k)), ofDisplay);
+}
+
 std::string PlayerCellText(const TTour& tour, std::int32_t column, std::int32_t player) {
+  const TTableColumnRef ref = TableColumnRef(&tour, column);
+  if (ref.TieBreak >= 0) return TieBreakCellText(tour, ref.TieBreak, player);
+  return FixedCellText(tour, ref.Fixed, player);
+}
+
+std::string FixedCellText(const TTour& tour, std::int32_t column, std::int32_t player) {
   if (!IsPlayer(tour, player) || column < 0 || column >= TableFixedColumnCount) return {};
+  // A list of the tournament's own shows its columns in place of the default's.
+  if (column >= tcBuchholz && column <= tcSB && !tour.TieBreaks.Default) return {};
   std::string text = PlayerFieldText(tour.Players[Idx(player)], TableColumnSetup(column).Caption);
   // A player who left stays in the standings, marked.
   if (column == tcName && WithdrawnAfter(tour, player, tour.CurrentRound))
@@ -133,7 +179,13 @@ std::string CrossPlayerCaption(const TTour& tour, std::int32_t player, bool byRa
 std::int32_t TableSortKey(const TTour& tour, std::int32_t column, std::int32_t player) {
   if (!IsPlayer(tour, player)) return 0;
   const TPlayer& p = tour.Players[Idx(player)];
-  switch (column) {
+  const TTableColumnRef ref = TableColumnRef(&tour, column);
+  if (ref.TieBreak >= 0) {
+    // No value sorts below every value.
+    const std::int64_t value = tour.TieBreakValue(player, Idx(ref.TieBreak));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+  }
+  switch (ref.Fixed) {
   case tcRank:
     return p.Rank;
   case tcLot:
@@ -170,13 +222,14 @@ std::int32_t TableSortKey(const TTour& tour, std::int32_t column, std::int32_t p
 void SortTableOrder(const TTour& tour, std::int32_t column, std::span<std::int32_t> order) {
   if (order.empty()) return;
   const auto count = static_cast<std::int32_t>(order.size());
-  if (column == tcName || column == tcClub || column == tcFederation || column == tcFideId || column == tcSex) {
+  const std::int32_t fixed = TableColumnRef(&tour, column).Fixed;
+  if (fixed == tcName || fixed == tcClub || fixed == tcFederation || fixed == tcFideId || fixed == tcSex) {
     std::vector<std::string> texts(Idx(std::max(tour.PlayerCount, 0)));
     for (const std::int32_t player : order)
       if (IsPlayer(tour, player)) {
-        std::string& text = texts[Idx(player)] = PlayerCellText(tour, column, player);
+        std::string& text = texts[Idx(player)] = FixedCellText(tour, fixed, player);
         // Digits of one length collate as their numbers do.
-        if (column == tcFideId && text.size() < FideIdDigits) text.insert(0, FideIdDigits - text.size(), '0');
+        if (fixed == tcFideId && text.size() < FideIdDigits) text.insert(0, FideIdDigits - text.size(), '0');
       }
     SortStrings(order, texts, count, false);
     return;
@@ -343,25 +396,64 @@ std::int32_t TTableGrid::CrossColumnPlayer(std::int32_t cross) const {
 
 void TTableGrid::SetCrossCaptions() {
   if (FTour == nullptr || !Options.CrossTable || Options.CrossRound) return;
-  const std::int32_t cross = std::min(FGrid.ColumnCount() - TableFixedColumnCount, FTour->PlayerCount);
+  const std::int32_t standings = TableFixedColumnCount + static_cast<std::int32_t>(FTieBreaks.size());
+  const std::int32_t cross = std::min(FGrid.ColumnCount() - standings, FTour->PlayerCount);
   for (std::int32_t k = 0; k < cross; ++k)
-    FGrid.SetCaption(TableFixedColumnCount + k, CrossPlayerCaption(*FTour, CrossColumnPlayer(k), Options.CrossRank));
+    FGrid.SetCaption(standings + k, CrossPlayerCaption(*FTour, CrossColumnPlayer(k), Options.CrossRank));
 }
 
 void TTableGrid::SetCaptions(const std::function<std::string(const char*)>& translate) {
   for (std::int32_t column = 0; column < TableFixedColumnCount; ++column) {
     FGrid.SetCaptionFitting(column, translate(CaptionTexts[TableColumnSetup(column).Caption]));
   }
+  SetTieBreakCaptions(translate);
+}
+
+void TTableGrid::SetTieBreakCaptions(const std::function<std::string(const char*)>& translate) {
+  // The program's own tie-breaks have the table's captions; the regulations' acronyms stay.
+  for (std::size_t k = 0; k < FTieBreaks.size(); ++k) {
+    const TTieBreakKind kind = FTieBreaks[k].Kind;
+    const std::int32_t column = TableFixedColumnCount + static_cast<std::int32_t>(k);
+    const std::int32_t own = kind == tbBuchholz         ? tcBuchholz
+                             : kind == tbMedianBuchholz ? tcMedianBuchholz
+                             : kind == tbSonnebornBerger ? tcSB
+                                                         : -1;
+    FGrid.SetCaptionFitting(column, own >= 0 ? translate(CaptionTexts[TableColumnSetup(own).Caption])
+                                             : TieBreakCaption(FTieBreaks[k]));
+  }
+}
+
+void TTableGrid::SetTieBreakColumns(const std::vector<TTieBreak>& columns) {
+  if (columns == FTieBreaks && FGrid.ColumnCount() >= TableFixedColumnCount + static_cast<std::int32_t>(columns.size()))
+    return;
+  // The display order of the standings columns is kept; the list's columns stand where Buch.,
+  // M-Buch. and SB stand, which stay empty (and so hidden) for the time.
+  std::vector<std::int32_t> order;
+  for (const std::int32_t column : FGrid.ColumnOrder())
+    if (column < TableFixedColumnCount) order.push_back(column);
+  FTieBreaks = columns;
+  FGrid.SetColumnCount(TableFixedColumnCount);
+  for (const TTieBreak& column : columns) {
+    const TTieBreakColumnSetup setup = TieBreakColumnSetup(column);
+    FGrid.AddColumn(setup.Caption, std::max(FGrid.MeasureWidth(setup.Sample), FGrid.HeaderWidth(setup.Caption)),
+                    false, true, setup.Alignment);
+  }
+  const auto after = std::find(order.begin(), order.end(), static_cast<std::int32_t>(tcSB));
+  std::vector<std::int32_t> added(columns.size());
+  std::iota(added.begin(), added.end(), TableFixedColumnCount);
+  order.insert(after == order.end() ? order.end() : after + 1, added.begin(), added.end());
+  FGrid.SetColumnOrder(order);
+  SetTieBreakCaptions([](const char* text) { return Translate(text); });
 }
 
 void TTableGrid::GetData(TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,
                          const TRect& /*rect*/) {
   if (FTour == nullptr) return;
-  if (column < TableFixedColumnCount) {
+  const std::int32_t cross = TableColumnRef(FTour, column).Cross;
+  if (cross < 0) {
     data = PlayerCellText(*FTour, column, row);
     return;
   }
-  const std::int32_t cross = column - TableFixedColumnCount;
   if (!Options.CrossTable) return;
   if (!Options.CrossRound) {
     data = CrossPlayerCell(*FTour, row, CrossColumnPlayer(cross));
@@ -376,7 +468,9 @@ void TTableGrid::Refresh() {
   const TTour* tour = FTour;
   const std::int32_t cross = CrossColumnCount(tour, Options);
   FGrid.SetRowCount(tour != nullptr ? std::max(tour->PlayerCount, 0) : 0);
-  FGrid.SetColumnCount(TableFixedColumnCount + cross);
+  SetTieBreakColumns(tour != nullptr && !tour->TieBreaks.Default ? tour->TieBreaks.Items : std::vector<TTieBreak>{});
+  const std::int32_t standings = TableStandingsColumnCount(tour);
+  FGrid.SetColumnCount(standings + cross);
   std::int32_t width =
       Options.CrossRound ? FGrid.MeasureWidth("000=") : std::max(FGrid.RowHeight(), FGrid.MeasureWidth("="));
   // A tournament with byes and withdrawals shows their texts in the round columns.
@@ -384,7 +478,7 @@ void TTableGrid::Refresh() {
     for (TAbsence absence : {abHalfBye, abZeroBye, abFullBye, abWithdrawn})
       width = std::max(width, FGrid.MeasureWidth(AbsenceText(absence)));
   for (std::int32_t k = 0; k < cross; ++k)
-    FGrid.SetColumn(TableFixedColumnCount + k, std::to_string(k + 1), false, false, taCenter, width);
+    FGrid.SetColumn(standings + k, std::to_string(k + 1), false, false, taCenter, width);
   FGrid.DataChanged();
 }
 

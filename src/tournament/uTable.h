@@ -27,7 +27,9 @@ struct TTableOptions {
   bool CrossRank = true;  // by round, the opponent is named by rank (else by lot)
 };
 
-// The standings columns; the cross columns follow from index TableFixedColumnCount on.
+// The standings columns. Buch., M-Buch. and SB are the tie-break columns of the default list; a
+// tournament with a list of its own leaves them empty and shows the list's columns from index
+// TableFixedColumnCount on, one per tie-break. The cross columns follow the standings columns.
 enum TTableColumn : std::uint8_t {
   tcRank,
   tcLot,
@@ -51,6 +53,21 @@ enum TTableColumn : std::uint8_t {
   tcSex
 };
 inline constexpr std::int32_t TableFixedColumnCount = 19;
+// The standings columns with the default list.
+inline constexpr std::int32_t DefaultTieBreakColumnCount = tcSB + 1 - tcBuchholz;
+
+// The number of columns a tournament's own list adds (0 with the default list or without a
+// tournament), and of standings columns with them.
+std::int32_t TableTieBreakCount(const TTour* tour);
+std::int32_t TableStandingsColumnCount(const TTour* tour);
+// What a column of the grid shows: a standings column of the enumeration (Fixed), the tie-break
+// of the tournament's list at that place (TieBreak), or a cross column (Cross, counted from 0).
+struct TTableColumnRef {
+  std::int32_t Fixed = -1;
+  std::int32_t TieBreak = -1;
+  std::int32_t Cross = -1;
+};
+TTableColumnRef TableColumnRef(const TTour* tour, std::int32_t column);
 
 // How a standings column is set up: its caption, and its width as the measured width of Sample
 // times Factor.
@@ -61,12 +78,24 @@ struct TTableColumnSetup {
   std::uint8_t Alignment = taLeftJustify;
 };
 TTableColumnSetup TableColumnSetup(std::int32_t column);
+// The caption, width sample and alignment of a tie-break column.
+struct TTieBreakColumnSetup {
+  std::string Caption;
+  std::string Sample;
+  std::uint8_t Alignment = taRightJustify;
+};
+TTieBreakColumnSetup TieBreakColumnSetup(const TTieBreak& tieBreak);
 
 // The number of cross columns of the mode (0 when the cross table is off or without a tournament).
 std::int32_t CrossColumnCount(const TTour* tour, const TTableOptions& options);
 
-// The text of a standings cell (display form); "" for a player or column that does not exist.
+// The text of a standings cell (display form) of the grid's column; "" for a player or column that
+// does not exist.
 std::string PlayerCellText(const TTour& tour, std::int32_t column, std::int32_t player);
+// The same for a column of the enumeration, and for column k of the tournament's tie-break list
+// (the default list's too: Buch., M-Buch. and SB).
+std::string FixedCellText(const TTour& tour, std::int32_t column, std::int32_t player);
+std::string TieBreakCellText(const TTour& tour, std::int32_t k, std::int32_t player);
 // A cross cell by round: the result of the player's game in that round, after the opponent's rank
 // or lot. bold is set when the player had black against an opponent.
 std::string CrossRoundCell(const TTour& tour, std::int32_t player, std::int32_t round, bool byRank,
@@ -159,9 +188,13 @@ private:
                const TRect& rect);
   // The captions of the cross columns player against player, after every new row order.
   void SetCrossCaptions();
+  // The columns of a tournament's own list (none for the default), set up again on a change.
+  void SetTieBreakColumns(const std::vector<TTieBreak>& columns);
+  void SetTieBreakCaptions(const std::function<std::string(const char*)>& translate);
 
   TDViewState& FGrid;
   TTour* const& FTour;
+  std::vector<TTieBreak> FTieBreaks;
 };
 
 // "Import Players...": the dialog starts from the remembered file of the options file (none: the

@@ -22,6 +22,7 @@
 #include "text/uStrings.h"
 #include "tournament/uAbsenceFile.h"
 #include "tournament/uActiveTour.h"
+#include "tournament/uTieBreakSettings.h"
 
 const std::array<TTournamentFileType, TournamentFileTypeCount> TournamentFileTypes = {{
     {"tin", "Tournament Info"},
@@ -408,6 +409,7 @@ void RWTournamentInfo(TDIniFile& ini, TTour& tour, bool save) {
   ini.RWRange(MainSection, "LoseCScore", save, tour.Scores[LoseCScore], 0, MaxResultPoints);
   ini.RWRange(MainSection, "FreeRoundScore", save, tour.Scores[FreeRoundScore], 0, MaxResultPoints);
   ini.RWRange(MainSection, "AbortScore", save, tour.Scores[AbortScore], 0, MaxResultPoints);
+  RWTieBreaks(ini, MainSection, tour.TieBreaks, save);
   // Written only when set, so the settings of a tournament without it stay as they were.
   if (save && tour.PlannedRounds == 0)
     ini.DeleteKey(MainSection, "Rounds");

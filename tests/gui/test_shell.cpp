@@ -37,6 +37,7 @@
 #include "gui/ufPlayer.h"
 #include "gui/ufShellWindows.h"
 #include "gui/ufTable.h"
+#include "gui/ufTieBreaks.h"
 #include "gui/ufTournamentOptions.h"
 #include "platform/uMessagePresenter.h"
 #include "platform/uProjectInfo.h"
@@ -360,10 +361,11 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   QStringList texts;
   auto* table = new TfTable(*static_cast<TfMain*>(shell.MainWindow()));
   TfPlayer player({});
+  TfTieBreaks tieBreaks;
   TfAbsence absence({});
   for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds,
                                                          &tournamentOptions, desks, &fileExtensions, table, &player,
-                                                         &absence})
+                                                         &absence, &tieBreaks})
     texts << FormTexts(window);
   // Texts the table window builds when they are shown.
   texts << "Delete 1 player?"

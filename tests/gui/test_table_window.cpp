@@ -422,6 +422,17 @@ TEST_F(TableWindow, Pictures) {
   }
 }
 
+TEST_F(TableWindow, TieBreakPictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  // A list of the tournament's own: its columns stand where Buch., M-Buch. and SB stood.
+  TTour played = fixtures::FivePlayersThreeRounds();
+  std::string message;
+  ASSERT_TRUE(ParseTieBreakList("BH/C1,BH,DE,WIN,ARO/C1", played.TieBreaks, message));
+  Open(played);
+  Table().resize(1300, 220);
+  shots::Save(Table(), "table-tiebreaks");
+}
+
 TEST_F(TableWindow, HeaderClickSortsAndADoubleClickEditsThePlayerUnderTheMouse) {
   Open(ThreeEntered());
   const TRect header = Grid->HeaderRect(tcName); // rank and lot before it are shown

@@ -512,3 +512,44 @@ TEST_F(TournamentTest, LongTablesInBlocks) {
     EXPECT_EQ(page.find("href=\"#results\"") != std::string::npos, players <= 40) << players;
   }
 }
+
+TEST(HtmlExport, TieBreakColumnsOfTheListAndTheirLegend) {
+  TTour t;
+  AddPlayers(t, {"A", "B", "C", "D"});
+  t.TourType = ttSwiss;
+  AddRound(t, {TDesk{0, 1, rsWin, ""}, TDesk{2, 3, rsWin, ""}});
+  AddRound(t, {TDesk{0, 2, rsDraw, ""}, TDesk{1, 3, rsDraw, ""}});
+  std::string message;
+  ASSERT_TRUE(ParseTieBreakList("BH/C1,WIN", t.TieBreaks, message));
+  t.Recompute(true);
+  const std::string results = HtmlResultsTable(t, false);
+  EXPECT_THAT(results, HasSubstr("<td width=\"30\">Score</td><td width=\"30\">BH/C1</td><td width=\"30\">WIN</td>"
+                                 "<td width=\"24\">Rank</td>"));
+  EXPECT_THAT(results, Not(HasSubstr("Buch.")));
+  // A and C share 1.5 points, Buchholz Cut-1 (1.5) and wins (1): both values are needed.
+  EXPECT_THAT(results, HasSubstr("<td>1&frac12;</td><td>1&frac12;</td><td>1</td><td>1</td></tr>"));
+  const std::string cross = HtmlCrossTable(t);
+  EXPECT_THAT(cross, HasSubstr("<td width=\"30\">BH/C1</td><td width=\"30\">WIN</td><td width=\"24\">Opponent Rating</td>"));
+  EXPECT_EQ(HtmlTieBreakLegend(t), "Tie-breaks: <b>BH/C1</b> Buchholz Cut-1, <b>WIN</b> Number of Wins.");
+  // A wins the second game too: A and C are alone on their scores, every value of theirs grey. B
+  // and D are parted by Buchholz Cut-1 (2.0 and 1.0), so their wins are grey.
+  t.Rounds[1].Desks[0].Result = rsWin;
+  DeriveRoundEntries(t);
+  t.Recompute(true);
+  const std::string parted = HtmlResultsTable(t, false);
+  EXPECT_THAT(parted, HasSubstr("<td>2</td><td class=\"silvercell\">1</td><td class=\"silvercell\">2</td>"));
+  EXPECT_THAT(parted, HasSubstr("<td>&frac12;</td><td>2</td><td class=\"silvercell\">0</td>"));
+  EXPECT_THAT(parted, HasSubstr("<td>&frac12;</td><td>1</td><td class=\"silvercell\">0</td>"));
+  // The default list names the columns the page has always had.
+  t.TieBreaks = TTieBreakList{};
+  t.Recompute(true);
+  EXPECT_EQ(HtmlTieBreakLegend(t), "Tie-breaks: <b>Buch.</b> Buchholz of the decided games, <b>SB</b> "
+                                   "Sonneborn-Berger of the decided games.");
+  t.TourType = ttEvery;
+  EXPECT_EQ(HtmlTieBreakLegend(t), "Tie-breaks: <b>SB</b> Sonneborn-Berger of the decided games.");
+  ASSERT_TRUE(ParseTieBreakList("none", t.TieBreaks, message));
+  EXPECT_EQ(HtmlTieBreakLegend(t), "");
+  TDocs docs;
+  docs.Add("a.tin") = t;
+  EXPECT_EQ(FillHtmlTemplate(docs, "[%tiebreaks%|%tiebreaks1%|%tiebreaks2%]"), "[||%tiebreaks2%]");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine/tour_fixtures.h"
+#include "engine/uEloFunctions.h"
 #include "tournament/uPrintPages.h"
 
 namespace {
@@ -108,6 +109,31 @@ TEST(PrintPages, TablesAreCutIntoPagesEachStartingANewOne) {
   EXPECT_EQ(pages[4].FirstRow, 0);
   EXPECT_EQ(PaginateTables({five}, 0).size(), 5u); // at least one row per page
   EXPECT_EQ(PageNumberText(2, 7), "Page 2 of 7");
+}
+
+TEST(PrintPages, StandingsCarryTheTieBreaksOfTheList) {
+  TTour t = MakeTour({2000, 1900, 1800, 1700});
+  AddRound(t, {{0, 1, rsLoss}, {2, 3, rsWin}});
+  AddRound(t, {{1, 2, rsDraw}, {3, 0, rsWin}});
+  auto captions = [](const TPrintTable& table) {
+    std::vector<std::string> texts;
+    for (const TPrintColumn& column : table.Columns) texts.push_back(column.Caption);
+    return texts;
+  };
+  t.Recompute(false);
+  const std::vector<std::string> plain = captions(StandingsTable(t));
+  EXPECT_EQ(std::vector<std::string>(plain.begin() + 6, plain.end()),
+            (std::vector<std::string>{"Score", "Buch.", "M-Buch.", "SB", "Performance"}));
+  std::string message;
+  ASSERT_TRUE(ParseTieBreakList("SB/C1,WIN", t.TieBreaks, message));
+  t.Recompute(false);
+  const TPrintTable standings = StandingsTable(t);
+  const std::vector<std::string> listed = captions(standings);
+  EXPECT_EQ(std::vector<std::string>(listed.begin() + 6, listed.end()),
+            (std::vector<std::string>{"Score", "SB/C1", "WIN", "Performance"}));
+  const auto first = static_cast<std::size_t>(t.StandingsOrder[0]);
+  EXPECT_EQ(standings.Cell(0, 8), NumberToText(t.TieBreakValue(static_cast<std::int32_t>(first), 1), 0, ofDisplay));
+  EXPECT_EQ(standings.Cell(0, 9), RatingText(t.Players[first].Performance, ofDisplay));
 }
 
 } // namespace

@@ -406,3 +406,44 @@ TEST_F(TableTest, ImportingPlayers) {
   EXPECT_EQ(Calls, "mrmrmrmr");
   SetFileDialogs(nullptr);
 }
+
+TEST_F(TableTest, TieBreakColumnsOfTheListInPlaceOfTheDefaults) {
+  std::string message;
+  ASSERT_TRUE(ParseTieBreakList("BH/C1,BH,DE,WIN,ARO/C1", Tour.TieBreaks, message));
+  Tour.Recompute(false);
+  Table.Refresh();
+  const std::vector<TTieBreak> columns = TieBreakColumns(Tour.TieBreaks);
+  const std::int32_t standings = TableFixedColumnCount + 5;
+  ASSERT_EQ(Grid.ColumnCount(), standings + Tour.RoundCount);
+  // The list's columns come after the fixed ones and are shown where Buch., M-Buch. and SB stood,
+  // which stay empty; the fixed columns keep their numbers.
+  const char* captions[] = {"BH/C1", "BH", "DE", "WIN", "ARO/C1", "1"};
+  for (std::int32_t k = 0; k < 6; ++k) EXPECT_EQ(Grid.Column(TableFixedColumnCount + k).Caption, captions[k]);
+  const std::int32_t sb = Grid.PositionOfColumn(tcSB);
+  for (std::int32_t k = 0; k < 5; ++k) EXPECT_EQ(Grid.ColumnAtPosition(sb + 1 + k), TableFixedColumnCount + k);
+  EXPECT_EQ(Grid.ColumnAtPosition(sb + 6), tcFirst);
+  EXPECT_EQ(Grid.Column(tcScore).Caption, "Score");
+  for (std::int32_t p = 0; p < Tour.PlayerCount; ++p) {
+    for (std::int32_t k = 0; k < 5; ++k)
+      EXPECT_EQ(Grid.CellText(TableFixedColumnCount + k, p),
+                TieBreakValueText(columns[static_cast<std::size_t>(k)], Tour.TieBreakValue(p, static_cast<std::size_t>(k)), ofDisplay));
+    for (std::int32_t column : {tcBuchholz, tcMedianBuchholz, tcSB}) EXPECT_EQ(Grid.CellText(column, p), "");
+    EXPECT_EQ(Grid.CellText(tcFirst, p), NumberToText(Tour.Players[static_cast<std::size_t>(p)].First, 0, ofDisplay));
+    bool bold = false;
+    EXPECT_EQ(Grid.CellText(standings, p), CrossRoundCell(Tour, p, 0, true, bold));
+  }
+  // Sorted by a tie-break column: by its values (wins here), the highest first when descending.
+  Grid.SetSortColumns({{TableFixedColumnCount + 3, true}});
+  std::vector<std::int64_t> wins;
+  for (std::int32_t p = 0; p < Grid.ShownRowCount(); ++p) wins.push_back(Tour.TieBreakValue(Grid.RowAt(p), 3));
+  EXPECT_TRUE(std::is_sorted(wins.rbegin(), wins.rend()));
+
+  // Back to the default: the columns of old, with their captions, the cross table right after.
+  Tour.TieBreaks = TTieBreakList{};
+  Tour.Recompute(false);
+  Table.Refresh();
+  EXPECT_EQ(Grid.ColumnCount(), TableFixedColumnCount + Tour.RoundCount);
+  EXPECT_EQ(Grid.Column(tcBuchholz).Caption, "Buch.");
+  EXPECT_EQ(Grid.Column(TableFixedColumnCount).Caption, "1");
+  EXPECT_EQ(Grid.CellText(tcSB, 0), NumberToText(Tour.Players[0].SonnebornBerger, 2, ofDisplay));
+}
