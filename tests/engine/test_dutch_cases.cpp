@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "dutch_cases.h"
+
+namespace {
+
+std::string Describe(const dutchcases::TCase& c, const std::vector<dutch::TPair>& pairs, std::int32_t bye) {
+  std::vector<dutch::TPair> sorted = pairs;
+  std::sort(sorted.begin(), sorted.end(), [](const dutch::TPair& a, const dutch::TPair& b) { return a.White < b.White; });
+  std::string text;
+  for (const dutch::TPair& p : sorted)
+    text += std::to_string(c.Tpn[static_cast<std::size_t>(p.White)]) + "-" +
+            std::to_string(c.Tpn[static_cast<std::size_t>(p.Black)]) + " ";
+  if (bye >= 0) text += "bye " + std::to_string(c.Tpn[static_cast<std::size_t>(bye)]);
+  return text;
+}
+
+TEST(DutchCases, EveryRoundOfEveryCaseComesOutAsTheEndorsedEngineMadeIt) {
+  std::int32_t rounds = 0, identical = 0;
+  std::vector<std::string> differing;
+  for (const auto& file : dutchcases::CaseFiles(ZENDRIK_TEST_DATA_DIR "/dutch")) {
+    const dutchcases::TCase c = dutchcases::ReadCase(file);
+    for (std::int32_t r = 1; r <= c.Rounds; ++r) {
+      ++rounds;
+      const dutch::TRoundOutput out = dutch::PairRound(dutchcases::Problem(c, r));
+      const dutchcases::TExpected want = dutchcases::Expected(c, r);
+      std::vector<dutch::TPair> got = out.Pairs;
+      std::sort(got.begin(), got.end(), [](const dutch::TPair& a, const dutch::TPair& b) { return a.White < b.White; });
+      if (out.Status == dutch::psPaired && got == want.Pairs && out.Bye == want.Bye) {
+        ++identical;
+        continue;
+      }
+      differing.push_back(c.Name + " round " + std::to_string(r) + ":\n  expected " + Describe(c, want.Pairs, want.Bye) +
+                          "\n  paired   " + Describe(c, got, out.Bye));
+    }
+  }
+  std::string report;
+  for (std::size_t k = 0; k < std::min<std::size_t>(differing.size(), 30); ++k) report += differing[k] + "\n";
+  EXPECT_EQ(identical, rounds) << identical << " of " << rounds << " rounds identical\n" << report;
+}
+
+} // namespace
