@@ -7,34 +7,55 @@
 #include <algorithm>
 
 #include "engine/uDutchBracket.h"
+#include "engine/uDutchComplete.h"
+#include "engine/uDutchMatching.h"
 #include "engine/uDutchRound.h"
-#include "engine/uDutchWeights.h"
 
 namespace dutch {
 
 namespace {
 
-// Whether the players can all be paired, with the bye (an odd number of players) going to an
-// eligible player of at most this pairing score.
-bool Completable(const TRoundState& round, bool bye, TPoints byeScore, const TCancelHook* cancel) {
-  const std::int32_t n = round.Count();
-  TWeightedGraph graph(n + (bye ? 1 : 0));
-  TWeightLayout layout;
-  const std::int32_t f = layout.Add(n);
-  layout.Finish();
-  for (std::int32_t a = 0; a < n; ++a) {
-    for (std::int32_t b = a + 1; b < n; ++b)
-      if (round.MayMeet(a, b)) {
-        graph.StartEdge(a, b);
-        graph.Term(f, 1);
-      }
-    if (bye && round.At(a).PabEligible && round.At(a).PairScore <= byeScore) {
-      graph.StartEdge(a, n);
-      graph.Term(f, 1);
+// Brackets of the round with this many players still to pair, or fewer, are paired exactly over
+// all of them; larger rounds pair a bracket alone first (by counting from this size on) and check
+// the result against the rest of the round.
+constexpr std::int32_t kExactRound = 24;
+constexpr std::int32_t kFastBracket = 16;
+constexpr std::int32_t kExactBracket = 160;
+
+TBracketPairing PairBracket(const TRoundState& round, const TBracket& bracket, TSolverChoice solver,
+                            const TCancelHook* cancel, TRoundStats& stats) {
+  ++stats.Brackets;
+  const std::int32_t size = static_cast<std::int32_t>(bracket.Mdps.size() + bracket.Residents.size());
+  if (solver == tsExact || size + static_cast<std::int32_t>(bracket.Lower.size()) <= kExactRound) {
+    ++stats.Exact;
+    return PairBracketExactly(round, bracket, cancel);
+  }
+  TBracket alone = bracket;
+  alone.Local = true;
+  std::optional<TBracketPairing> paired;
+  bool counted = false;
+  if (size >= kFastBracket) {
+    paired = PairBracketFast(round, alone);
+    counted = paired.has_value();
+  }
+  if (!paired && size <= kExactBracket) paired = PairBracketExactly(round, alone, cancel);
+  if (paired && CompletesAsBest(round, bracket, *paired)) {
+    ++(counted ? stats.Counted : stats.Alone);
+    return *paired;
+  }
+  // The next bracket could not do its best with these floaters: pair the two brackets together
+  // (the players further down assumed to take whatever the next one leaves), then check that
+  // they can.
+  if (!bracket.Lower.empty() && size + bracket.NextCount <= kExactBracket) {
+    alone.WithNext = true;
+    TBracketPairing both = PairBracketExactly(round, alone, cancel);
+    if (CompletesBelow(round, bracket, both)) {
+      ++stats.WithNext;
+      return both;
     }
   }
-  const std::vector<std::int32_t> mate = graph.Solve(layout, cancel);
-  return std::none_of(mate.begin(), mate.end(), [](std::int32_t m) { return m < 0; });
+  ++stats.Fallback;
+  return PairBracketExactly(round, bracket, cancel);
 }
 
 } // namespace
@@ -43,7 +64,7 @@ TRoundOutput PairRound(const TRoundInput& input, const TCancelHook& cancel) {
   return PairRound(input, tsAuto, cancel);
 }
 
-TRoundOutput PairRound(const TRoundInput& input, TSolverChoice /*solver*/, const TCancelHook& cancel) {
+TRoundOutput PairRound(const TRoundInput& input, TSolverChoice solver, const TCancelHook& cancel) {
   TRoundOutput out;
   const TCancelHook* hook = cancel ? &cancel : nullptr;
   try {
@@ -51,6 +72,8 @@ TRoundOutput PairRound(const TRoundInput& input, TSolverChoice /*solver*/, const
     const std::int32_t n = round.Count();
     const bool bye = n % 2 == 1;
     TPoints byeScore = 0;
+    std::vector<std::int32_t> everybody(static_cast<std::size_t>(n));
+    for (std::int32_t p = 0; p < n; ++p) everybody[static_cast<std::size_t>(p)] = p;
     if (bye) {
       // The lowest score the bye can go to (C5).
       std::vector<TPoints> scores;
@@ -59,14 +82,16 @@ TRoundOutput PairRound(const TRoundInput& input, TSolverChoice /*solver*/, const
       std::sort(scores.begin(), scores.end());
       scores.erase(std::unique(scores.begin(), scores.end()), scores.end());
       bool found = false;
-      for (TPoints s : scores)
-        if (Completable(round, true, s, hook)) {
+      for (TPoints s : scores) {
+        if (hook && cancel()) throw TCancelled{};
+        if (TCompletion(round, everybody, true, s, true).Perfect()) {
           byeScore = s;
           found = true;
           break;
         }
+      }
       if (!found) return out;
-    } else if (!Completable(round, false, 0, hook)) {
+    } else if (!TCompletion(round, everybody, false, 0).Perfect()) {
       return out;
     }
 
@@ -85,7 +110,8 @@ TRoundOutput PairRound(const TRoundInput& input, TSolverChoice /*solver*/, const
       bracket.NextCount = nextEnd - end;
       bracket.Bye = bye;
       bracket.ByeScore = byeScore;
-      const TBracketPairing result = PairBracketExactly(round, bracket, hook);
+      if (hook && cancel()) throw TCancelled{};
+      const TBracketPairing result = PairBracket(round, bracket, solver, hook, out.Stats);
       pairs.insert(pairs.end(), result.Pairs.begin(), result.Pairs.end());
       floaters = result.Floaters;
       if (end == n) {

@@ -61,10 +61,21 @@ struct TPair {
 
 enum TPairingStatus : std::uint8_t { psPaired, psImpossible, psCancelled };
 
+// How the brackets of a round were paired, for tests and benchmarks.
+struct TRoundStats {
+  std::int32_t Brackets = 0;
+  std::int32_t Exact = 0;    // exactly over every player still to pair (small rounds)
+  std::int32_t Counted = 0;  // alone by counting, and the rest of the round confirmed it
+  std::int32_t Alone = 0;    // alone exactly, and the rest of the round confirmed it
+  std::int32_t WithNext = 0; // exactly with the next score group, and the players below confirmed it
+  std::int32_t Fallback = 0; // exactly over every player still to pair after the rest refused
+};
+
 struct TRoundOutput {
   TPairingStatus Status = psImpossible;
   std::vector<TPair> Pairs; // in board order
   std::int32_t Bye = -1;    // the player with the pairing-allocated bye, or -1
+  TRoundStats Stats;
 };
 
 // Asked at regular points of the search; true stops it (psCancelled).

@@ -66,8 +66,10 @@ std::vector<std::int32_t> TExactBracket::Solve(const TPhaseInput& ph) {
   const std::int32_t residents = static_cast<std::int32_t>(ph.Residents.size());
   for (std::int32_t k = 0; k < residents; ++k)
     add(ph.Residents[static_cast<std::size_t>(k)], roResident, ph.RemainderOrder ? k + 1 : m0 + k + 1);
-  for (std::size_t k = 0; k < Br.Lower.size(); ++k)
-    add(Br.Lower[k], static_cast<std::int32_t>(k) < Br.NextCount ? roNext : roLower, 0);
+  for (std::size_t k = 0; k < Br.Lower.size(); ++k) {
+    const bool next = static_cast<std::int32_t>(k) < Br.NextCount;
+    if (!Br.Local || (Br.WithNext && next)) add(Br.Lower[k], next ? roNext : roLower, 0);
+  }
   if (Br.Bye) add(-1, roBye, 0);
   const std::int32_t n = static_cast<std::int32_t>(Player.size());
   const std::int32_t b = m0 + static_cast<std::int32_t>(ph.Limbo.size()) + residents;
@@ -149,12 +151,14 @@ std::vector<std::int32_t> TExactBracket::Solve(const TPhaseInput& ph) {
       }
       const std::int32_t py = Player[static_cast<std::size_t>(y)];
       if (!R.MayMeet(px, py)) continue;
-      graph.StartEdge(x, y);
-      graph.Term(fComplete, 1);
       const bool bx = inBracket(x), by = inBracket(y);
+      const bool mdpPair = bx && by && (rx == roMdp) != (ry == roMdp) && rx != roLimbo && ry != roLimbo;
+      const bool residentPair = rx == roResident && ry == roResident;
+      const bool nextPair = !(bx && by) && (bx || rx == roNext) && (by || ry == roNext);
+      if (Br.Local && !mdpPair && !residentPair && !nextPair) continue;
+      graph.StartEdge(x, y);
+      if (!Br.Local) graph.Term(fComplete, 1);
       if (bx && by) {
-        const bool mdpPair = (rx == roMdp) != (ry == roMdp) && rx != roLimbo && ry != roLimbo;
-        const bool residentPair = rx == roResident && ry == roResident;
         if (!mdpPair && !residentPair) continue; // only the completion may join these two
         graph.Term(fPairs, 1);
         graph.Term(f7 + levelOf(levels7, score(x)), 1);
@@ -282,8 +286,20 @@ TBracketPairing TExactBracket::Run() {
     for (std::int32_t p : *group)
       if (std::find(paired.begin(), paired.end(), p) == paired.end()) out.Floaters.push_back(p);
   std::sort(out.Floaters.begin(), out.Floaters.end());
-  if (Br.Lower.empty()) {
-    // The last bracket: whoever the completion gives the bye to, and pairs the completion alone
+  if (Br.Local && Br.WithNext)
+    for (std::int32_t v = 0; v < static_cast<std::int32_t>(mate.size()); ++v) {
+      const TRole rv = Role[static_cast<std::size_t>(v)];
+      if (rv == roBye) {
+        out.ByeTaken = mate[static_cast<std::size_t>(v)] >= 0;
+        continue;
+      }
+      const std::int32_t p = Player[static_cast<std::size_t>(v)];
+      const bool inNext =
+          rv == roNext || std::find(out.Floaters.begin(), out.Floaters.end(), p) != out.Floaters.end();
+      if (inNext && mate[static_cast<std::size_t>(v)] < 0) out.NextFloaters.push_back(p);
+    }
+  if (Br.Lower.empty() || Br.Local) {
+    // The last bracket (or a bracket paired alone, whose bye is its own): whoever the completion gives the bye to, and pairs the completion alone
     // made.
     for (std::int32_t v = 0; v < static_cast<std::int32_t>(mate.size()); ++v) {
       const std::int32_t w = mate[static_cast<std::size_t>(v)];

@@ -98,8 +98,7 @@ TRoundState::TRoundState(const TRoundInput& input) : Initial(input.InitialColour
         if (r.Kind == rkPairingBye || r.Points >= input.Scoring.Win) s.PabEligible = false;
       }
     }
-    std::sort(s.Met.begin(), s.Met.end());
-    s.Met.erase(std::unique(s.Met.begin(), s.Met.end()), s.Met.end());
+
     // Colour preference: absolute when the difference passes 1 or the last two games had the same
     // colour (the difference decides when the two disagree), strong at a difference of 1, mild
     // otherwise (the colour the last game did not have).
@@ -120,6 +119,14 @@ TRoundState::TRoundState(const TRoundInput& input) : Initial(input.InitialColour
     }
     s.Top = last && 2 * static_cast<std::int64_t>(s.Score) > static_cast<std::int64_t>(Round - 1) * input.Scoring.Win;
     Players.push_back(std::move(s));
+  }
+  // A meeting counts from both sides even if only one side's rounds record it.
+  for (std::size_t a = 0; a < Players.size(); ++a)
+    for (std::int32_t b : std::vector<std::int32_t>(Players[a].Met))
+      Players[static_cast<std::size_t>(b)].Met.push_back(static_cast<std::int32_t>(a));
+  for (TState& s : Players) {
+    std::sort(s.Met.begin(), s.Met.end());
+    s.Met.erase(std::unique(s.Met.begin(), s.Met.end()), s.Met.end());
   }
 }
 

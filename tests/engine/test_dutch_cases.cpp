@@ -17,12 +17,19 @@ std::string Describe(const dutchcases::TCase& c, const std::vector<dutch::TPair>
 
 TEST(DutchCases, EveryRoundOfEveryCaseComesOutAsTheEndorsedEngineMadeIt) {
   std::int32_t rounds = 0, identical = 0;
+  dutch::TRoundStats stats;
   std::vector<std::string> differing;
   for (const auto& file : dutchcases::CaseFiles(ZENDRIK_TEST_DATA_DIR "/dutch")) {
     const dutchcases::TCase c = dutchcases::ReadCase(file);
     for (std::int32_t r = 1; r <= c.Rounds; ++r) {
       ++rounds;
       const dutch::TRoundOutput out = dutch::PairRound(dutchcases::Problem(c, r));
+      stats.Brackets += out.Stats.Brackets;
+      stats.Exact += out.Stats.Exact;
+      stats.Counted += out.Stats.Counted;
+      stats.Alone += out.Stats.Alone;
+      stats.WithNext += out.Stats.WithNext;
+      stats.Fallback += out.Stats.Fallback;
       const dutchcases::TExpected want = dutchcases::Expected(c, r);
       std::vector<dutch::TPair> got = out.Pairs;
       std::sort(got.begin(), got.end(), [](const dutch::TPair& a, const dutch::TPair& b) { return a.White < b.White; });
@@ -36,6 +43,12 @@ TEST(DutchCases, EveryRoundOfEveryCaseComesOutAsTheEndorsedEngineMadeIt) {
   }
   std::string report;
   for (std::size_t k = 0; k < std::min<std::size_t>(differing.size(), 30); ++k) report += differing[k] + "\n";
+  RecordProperty("brackets", stats.Brackets);
+  RecordProperty("exact", stats.Exact);
+  RecordProperty("counted", stats.Counted);
+  RecordProperty("alone", stats.Alone);
+  RecordProperty("withnext", stats.WithNext);
+  RecordProperty("fallback", stats.Fallback);
   EXPECT_EQ(identical, rounds) << identical << " of " << rounds << " rounds identical\n" << report;
 }
 

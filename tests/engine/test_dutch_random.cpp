@@ -114,4 +114,50 @@ TEST(DutchRandom, TheCandidateOrderDecidesAsInTheRules) {
   EXPECT_TRUE(differing.empty()) << rounds << " rounds\n" << report;
 }
 
+// Larger random tournaments, where brackets are paired alone (by counting or exactly) and checked
+// against the rest of the round: every round as the exact method over all players pairs it.
+void CompareWithExactMethod(std::uint32_t seeds, std::int32_t minPlayers, std::int32_t spread) {
+  std::int32_t rounds = 0;
+  dutch::TRoundStats stats;
+  std::vector<std::string> differing;
+  for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    std::mt19937 rng(seed * 104729U + static_cast<std::uint32_t>(minPlayers));
+    dutchrandom::TSettings s;
+    s.Players = minPlayers + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(spread));
+    s.Rounds = 3 + static_cast<std::int32_t>(rng() % 9);
+    s.Forfeit = (rng() % 3) * 0.03;
+    s.Absent = (rng() % 3) * 0.03;
+    s.Withdraw = (rng() % 2) * 0.02;
+    s.Late = (rng() % 2) * 0.05;
+    s.Accelerated = rng() % 4 == 0;
+    s.ThreePoints = rng() % 5 == 0;
+    dutchrandom::TTournament t = dutchrandom::Start(s, rng);
+    for (std::int32_t r = 0; r < s.Rounds; ++r) {
+      const auto absent = dutchrandom::PrepareRound(t, s, r, rng);
+      const dutch::TRoundOutput want = dutch::PairRound(t.Input, dutch::tsExact);
+      if (want.Status != dutch::psPaired) break;
+      const dutch::TRoundOutput got = dutch::PairRound(t.Input);
+      ++rounds;
+      stats.Counted += got.Stats.Counted;
+      stats.Alone += got.Stats.Alone;
+      stats.WithNext += got.Stats.WithNext;
+      stats.Fallback += got.Stats.Fallback;
+      if (!Same(got, want) && differing.size() < 20)
+        differing.push_back("seed " + std::to_string(seed) + " round " + std::to_string(r + 1) + ": exact " + Show(want) +
+                            "| auto " + Show(got));
+      dutchrandom::PlayRound(t, s, want, absent, rng);
+    }
+  }
+  std::string report;
+  for (const auto& d : differing) report += d + "\n";
+  EXPECT_TRUE(differing.empty()) << rounds << " rounds\n" << report;
+  ::testing::Test::RecordProperty("rounds", rounds);
+  ::testing::Test::RecordProperty("counted", stats.Counted);
+  ::testing::Test::RecordProperty("alone", stats.Alone);
+  ::testing::Test::RecordProperty("withnext", stats.WithNext);
+  ::testing::Test::RecordProperty("fallback", stats.Fallback);
+}
+
+TEST(DutchRandom, LargerTournamentsAgreeWithTheExactMethod) { CompareWithExactMethod(60, 26, 50); }
+
 } // namespace
