@@ -19,8 +19,9 @@
 
 namespace {
 
-const std::vector<std::string> OptionNames = {"type", "pairing", "name", "site", "start", "max-loses",
-                                              "win",  "draw",    "lose", "free", "aborted"};
+const std::vector<std::string> OptionNames = {"type", "pairing", "name", "site",    "start",        "max-loses",
+                                              "win",  "draw",    "lose", "free",    "aborted",      "first-colour",
+                                              "accelerated"};
 
 std::optional<std::int32_t> TypeIndex(const std::string& text) {
   if (text == "swiss") return ttSwiss;
@@ -32,6 +33,14 @@ std::optional<std::int32_t> TypeIndex(const std::string& text) {
 std::optional<std::int32_t> PairingIndex(const std::string& text) {
   if (text == "order") return ptOld;
   if (text == "fide") return ptFIDE;
+  if (text == "dutch") return ptDutch;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> FirstColourIndex(const std::string& text) {
+  if (text == "white") return fcWhite;
+  if (text == "black") return fcBlack;
+  if (text == "drawn") return fcDrawn;
   return std::nullopt;
 }
 
@@ -58,10 +67,23 @@ bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFie
   if (auto v = args.Get("pairing")) {
     auto p = PairingIndex(*v);
     if (!p) {
-      exitCode = context.Usage("--pairing must be order or fide.");
+      exitCode = context.Usage("--pairing must be order, fide or dutch.");
       return false;
     }
     f.PairingType = *p;
+  }
+  if (auto v = args.Get("first-colour")) {
+    auto c = FirstColourIndex(*v);
+    if (!c) {
+      exitCode = context.Usage("--first-colour must be white, black or drawn.");
+      return false;
+    }
+    f.FirstColour = *c;
+  }
+  if (auto v = args.Get("accelerated")) {
+    // The number of accelerated rounds; 0 pairs without acceleration.
+    f.Accelerated = Trim(*v) != "0";
+    f.AcceleratedRounds = f.Accelerated ? *v : "";
   }
   std::pair<const char*, std::string*> texts[] = {
       {"name", &f.Title},    {"site", &f.Site},                   {"max-loses", &f.MaxLoses},
@@ -131,6 +153,9 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
                 << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t"
                 << fields.MaxLoses << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t"
                 << fields.Lose << "\nFree\t" << fields.Free << "\nAborted\t" << fields.Aborted << "\n";
+    if (fields.PairingType == ptDutch)
+      context.Out << "First Colour\t" << FirstColourNames[static_cast<std::size_t>(fields.FirstColour)]
+                  << "\nAccelerated Rounds\t" << (fields.Accelerated ? fields.AcceleratedRounds : "0") << "\n";
     return ExitOK;
   }
   if (TourOptionsButtonOk(*tour, fields) != toStored) return ExitRefused;

@@ -90,11 +90,11 @@ enum TSolverChoice : std::uint8_t {
 };
 TRoundOutput PairRound(const TRoundInput& input, TSolverChoice solver, const TCancelHook& cancel = {});
 
-// The Baku acceleration: the virtual points of each player for rounds 1 .. totalRounds. Players
-// are given by pairing number order (position 0 = TPN 1); group A is the first 2 * ceil(n / 4).
-// The first half (rounded up) of the rounds are accelerated; group A gets a win in the first half
-// (rounded up) of those and a draw in the rest.
-std::vector<std::vector<TPoints>> BakuVirtualPoints(std::int32_t players, std::int32_t totalRounds,
+// The Baku acceleration: the virtual points of each player for the accelerated rounds, the
+// players given by pairing number (position 0 = number 1). Group A is the first 2 * ceil(n / 4);
+// it gets a win in the first half (rounded up) of the accelerated rounds and half a win in the
+// rest. (The rules accelerate the first half of the rounds, rounded up.)
+std::vector<std::vector<TPoints>> BakuVirtualPoints(std::int32_t players, std::int32_t acceleratedRounds,
                                                     const TScoring& scoring);
 
 } // namespace dutch

@@ -151,7 +151,7 @@ TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, 
   }
   // Upper halves of the score groups: with the rating-based method a player looks for opponents
   // from the middle of its group on, so two players of the upper half never meet.
-  if (T.PairingType == ptFIDE)
+  if (T.PairingType != ptOld)
     for (std::int32_t f = 0; f < n;) {
       std::int32_t l = f;
       while (l + 1 < n && Player(At(Order, l + 1)).Score == Player(At(Order, f)).Score) ++l;

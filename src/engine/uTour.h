@@ -11,14 +11,18 @@
 #include <vector>
 
 enum TTourType : std::uint8_t { ttSwiss, ttEvery, ttKnockOut };
-enum TPairingType : std::uint8_t { ptOld, ptFIDE };
+enum TPairingType : std::uint8_t { ptOld, ptFIDE, ptDutch };
+// The Dutch system's colour of the first board in round 1 (the initial colour), or a draw for it.
+enum TFirstColour : std::uint8_t { fcWhite, fcBlack, fcDrawn };
 enum TFIDETitle : std::uint8_t { ft, ftWFM, ftFM, ftWIM, ftIM, ftWGM, ftGM };
 
 inline constexpr int TourTypeCount = 3;
-inline constexpr int PairingTypeCount = 2;
+inline constexpr int PairingTypeCount = 3;
+inline constexpr int FirstColourCount = 3;
 inline constexpr int FIDETitleCount = 7;
 extern const std::array<const char*, TourTypeCount> TourTypeNames;       // "Swiss", ...
 extern const std::array<const char*, PairingTypeCount> PairingTypeNames; // "Order (Based on Rank)", ...
+extern const std::array<const char*, FirstColourCount> FirstColourNames; // "White", "Black", "Drawn"
 extern const std::array<const char*, FIDETitleCount> FIDETitleNames;     // "", "WFM", ... "GM"
 
 // A result code, always seen from its holder's side (a desk holds white's view).
@@ -38,6 +42,8 @@ inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, 
 // The most a result may be worth, in tenths (100 points): every point setting lies in 0 .. this, so
 // scores, Buchholz and Sonneborn-Berger of any real tournament stay exact.
 inline constexpr std::int32_t MaxResultPoints = 1000;
+// The most rounds the Dutch system's acceleration may cover.
+inline constexpr std::int32_t MaxAcceleratedRounds = 999;
 
 // Opponent and seat values that are not players.
 inline constexpr std::int32_t FreeOpponent = 0x7FFFFFFE;
@@ -114,6 +120,12 @@ public:
   std::vector<TRound> Rounds;
   std::vector<std::string> RoundDescriptions;
   std::int32_t AverageRating = 0;
+  // The FIDE Dutch System's options: the colour of the first board in round 1 (with fcDrawn the
+  // colour the draw gave, kept in DrawnColour once round 1 is paired), and the Baku acceleration
+  // of the first AcceleratedRounds rounds (0: none).
+  TFirstColour FirstColour = fcWhite;
+  TFirstColour DrawnColour = fcDrawn; // fcDrawn: not drawn yet
+  std::int32_t AcceleratedRounds = 0;
   // The standings order of the last Recompute (player indices, first place first).
   std::vector<std::int32_t> StandingsOrder;
 

@@ -36,6 +36,9 @@ TTourOptionsFields TourOptionsFields(const TTour& tour) {
   f.Lose = NumberToText(tour.Scores[LoseScore], 1, ofDisplay);
   f.Free = NumberToText(tour.Scores[FreeRoundScore], 1, ofDisplay);
   f.Aborted = NumberToText(tour.Scores[AbortScore], 1, ofDisplay);
+  f.FirstColour = tour.FirstColour;
+  f.Accelerated = tour.AcceleratedRounds > 0;
+  f.AcceleratedRounds = tour.AcceleratedRounds > 0 ? NumberToText(tour.AcceleratedRounds, 0, ofDisplay) : "";
   return f;
 }
 
@@ -44,6 +47,9 @@ bool PairingEnabled(std::int32_t tourType) {
 }
 bool MaxLosesEnabled(std::int32_t tourType) {
   return tourType == ttKnockOut;
+}
+bool DutchOptionsEnabled(std::int32_t tourType, std::int32_t pairingType, std::int32_t roundCount) {
+  return tourType == ttSwiss && pairingType == ptDutch && roundCount == 0;
 }
 
 TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& fields) {
@@ -59,6 +65,14 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
       Warning(Translate("%1 cannot contain line breaks."), {Translate(label)});
       return toRefused;
     }
+  // The first colour and the acceleration decide every round from the first: with rounds they stay.
+  const bool dutchChange =
+      fields.FirstColour != tour.FirstColour || fields.Accelerated != (tour.AcceleratedRounds > 0) ||
+      (fields.Accelerated && fields.AcceleratedRounds != NumberToText(tour.AcceleratedRounds, 0, ofDisplay));
+  if (dutchChange && tour.RoundCount > 0 && fields.TourType == ttSwiss && fields.PairingType == ptDutch) {
+    Warning(Translate("The first colour and the acceleration can not be changed once rounds exist."));
+    return toRefused;
+  }
   constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
   try {
     tour.Name = fields.Title;
@@ -80,6 +94,13 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     tour.Scores[LoseCScore] = tour.Scores[LoseScore];
     tour.Scores[FreeRoundScore] = points(fields.Free, 10);
     tour.Scores[AbortScore] = points(fields.Aborted, 0);
+    if (tour.RoundCount == 0 && tour.TourType == ttSwiss && tour.PairingType == ptDutch) {
+      if (fields.FirstColour >= 0 && fields.FirstColour < FirstColourCount)
+        tour.FirstColour = static_cast<TFirstColour>(fields.FirstColour);
+      tour.DrawnColour = fcDrawn; // drawn again for a new first round
+      tour.AcceleratedRounds =
+          fields.Accelerated ? TextToInt(fields.AcceleratedRounds, true, 1, 1, MaxAcceleratedRounds) : 0;
+    }
     return toStored;
   } catch (const std::exception& e) {
     Warning(e.what());

@@ -1,5 +1,6 @@
 #include "gui/ufTournamentOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -114,6 +115,25 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   ComboBoxFreeRoundScore = pointsRow("ComboBoxFreeRoundScore", "&Free");
   ComboBoxAbortScore = pointsRow("ComboBoxAbortScore", "&Aborted");
 
+  GroupBoxDutch = new QGroupBox("FIDE Dutch System", this);
+  GroupBoxDutch->setObjectName("GroupBoxDutch");
+  auto* dutch = new QFormLayout(GroupBoxDutch);
+  ComboBoxFirstColour = Combo(GroupBoxDutch, "ComboBoxFirstColour", false, 12);
+  for (const char* name : FirstColourNames) ComboBoxFirstColour->addItem(name);
+  auto* firstLabel = new QLabel("First Colo&ur", GroupBoxDutch);
+  firstLabel->setBuddy(ComboBoxFirstColour);
+  dutch->addRow(firstLabel, ComboBoxFirstColour);
+  CheckBoxAccelerated = new QCheckBox("Accelerated Pairings (&Baku)", GroupBoxDutch);
+  CheckBoxAccelerated->setObjectName("CheckBoxAccelerated");
+  dutch->addRow(CheckBoxAccelerated);
+  ComboBoxAcceleratedRounds = Combo(GroupBoxDutch, "ComboBoxAcceleratedRounds", true, 8);
+  ComboBoxAcceleratedRounds->addItems({"1", "2", "3", "4", "5", "6"});
+  auto* roundsLabel = new QLabel("Accelerated Rou&nds", GroupBoxDutch);
+  roundsLabel->setBuddy(ComboBoxAcceleratedRounds);
+  dutch->addRow(roundsLabel, ComboBoxAcceleratedRounds);
+  connect(ComboBoxPairing, &QComboBox::currentIndexChanged, this, &TfTournamentOptions::ComboBoxPairingChange);
+  connect(CheckBoxAccelerated, &QCheckBox::toggled, this, &TfTournamentOptions::ComboBoxPairingChange);
+
   auto* buttons = new QDialogButtonBox(this);
   ButtonOK = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
   ButtonOK->setObjectName("ButtonOK");
@@ -127,7 +147,11 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   auto* fields = new QHBoxLayout;
   fields->addLayout(general, 1);
   fields->addSpacing(12);
-  fields->addWidget(score, 0, Qt::AlignTop);
+  auto* side = new QVBoxLayout;
+  side->addWidget(score);
+  side->addWidget(GroupBoxDutch);
+  side->addStretch();
+  fields->addLayout(side);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addSpacing(6);
@@ -168,6 +192,12 @@ void TfTournamentOptions::FormShow() {
   ComboBoxLoseScore->setEditText(Q(f.Lose));
   ComboBoxFreeRoundScore->setEditText(Q(f.Free));
   ComboBoxAbortScore->setEditText(Q(f.Aborted));
+  ComboBoxFirstColour->setCurrentIndex(f.FirstColour);
+  {
+    const QSignalBlocker silent(CheckBoxAccelerated);
+    CheckBoxAccelerated->setChecked(f.Accelerated);
+  }
+  ComboBoxAcceleratedRounds->setEditText(Q(f.AcceleratedRounds));
   ComboBoxTypeChange();
 }
 
@@ -175,6 +205,15 @@ void TfTournamentOptions::ComboBoxTypeChange() {
   const int type = ComboBoxType->currentIndex();
   ComboBoxPairing->setEnabled(PairingEnabled(type));
   ComboBoxMaxLoses->setEnabled(MaxLosesEnabled(type));
+  ComboBoxPairingChange();
+}
+
+void TfTournamentOptions::ComboBoxPairingChange() {
+  const bool dutch = DutchOptionsEnabled(ComboBoxType->currentIndex(), ComboBoxPairing->currentIndex(),
+                                         Tour != nullptr ? Tour->RoundCount : 0);
+  ComboBoxFirstColour->setEnabled(dutch);
+  CheckBoxAccelerated->setEnabled(dutch);
+  ComboBoxAcceleratedRounds->setEnabled(dutch && CheckBoxAccelerated->isChecked());
 }
 
 void TfTournamentOptions::ButtonOkClick() {
@@ -191,6 +230,9 @@ void TfTournamentOptions::ButtonOkClick() {
   f.Lose = Text(ComboBoxLoseScore);
   f.Free = Text(ComboBoxFreeRoundScore);
   f.Aborted = Text(ComboBoxAbortScore);
+  f.FirstColour = ComboBoxFirstColour->currentIndex();
+  f.Accelerated = CheckBoxAccelerated->isChecked();
+  f.AcceleratedRounds = Text(ComboBoxAcceleratedRounds);
   const TTourOptionsOutcome outcome = TourOptionsButtonOk(*Tour, f);
   if (outcome == toRefused) return;
   if (OnChanged) OnChanged();

@@ -1,14 +1,17 @@
 #pragma once
 // The tournament options dialog: name, site, start, game system, pairing method, the loss limit of
 // single elimination and the points of each result, with the round position and the average
-// rating for reference. The rules (the texts shown, which fields are enabled, the refusals and the
+// rating for reference; for the FIDE Dutch System the first board's colour in round 1 and the
+// acceleration. The rules (the texts shown, which fields are enabled, the refusals and the
 // order of storing) are engine/ufTournamentOptions; the dialog binds its fields to them.
 
 #include <QDialog>
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class TTour;
@@ -38,12 +41,18 @@ public:
   QComboBox* ComboBoxLoseScore = nullptr;
   QComboBox* ComboBoxFreeRoundScore = nullptr;
   QComboBox* ComboBoxAbortScore = nullptr;
+  QGroupBox* GroupBoxDutch = nullptr;
+  QComboBox* ComboBoxFirstColour = nullptr;
+  QCheckBox* CheckBoxAccelerated = nullptr;
+  QComboBox* ComboBoxAcceleratedRounds = nullptr;
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
 
   // The handlers, also reached by the widgets.
   void FormShow();
   void ComboBoxTypeChange();
+  // The pairing method, the acceleration: which of the Dutch system's options are enabled.
+  void ComboBoxPairingChange();
   void ButtonOkClick();
 
 protected:

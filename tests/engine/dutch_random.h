@@ -52,7 +52,7 @@ inline TTournament Start(const TSettings& s, std::mt19937& rng) {
     t.Withdrawn.push_back(0);
     t.Enters.push_back(unit(rng) < s.Late ? 1 + static_cast<std::int32_t>(rng() % 2) : 0);
   }
-  if (s.Accelerated) t.Virtual = dutch::BakuVirtualPoints(n, s.Rounds, t.Input.Scoring);
+  if (s.Accelerated) t.Virtual = dutch::BakuVirtualPoints(n, (s.Rounds + 1) / 2, t.Input.Scoring);
   for (std::int32_t i = 0; i < n; ++i)
     if (!t.Virtual.empty()) t.Input.Players[static_cast<std::size_t>(i)].Virtual = t.Virtual[static_cast<std::size_t>(i)];
   return t;
