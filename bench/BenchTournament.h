@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -14,13 +15,22 @@
 #include "storage/uFiles.h"
 #include "tournament/uTournamentFiles.h"
 
-// Made once per program, with the folder layout pointed at it.
+// Made once per program in $TMPDIR (default /tmp), with the folder layout pointed at it, and
+// removed with everything in it when the program ends.
 inline const std::string& Folder() {
+  // The name outlives every static object, for the removal at the end.
+  static char made[4096] = {};
   static const std::string folder = [] {
-    char pattern[] = "/tmp/zendrik-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    ResetFolders(std::string(pattern) + "/");
-    return std::string(pattern) + "/";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zendrik-bench-XXXXXX";
+    if (pattern.size() >= sizeof made || ::mkdtemp(pattern.data()) == nullptr) std::abort();
+    pattern.copy(made, pattern.size());
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
+    ResetFolders(pattern + "/");
+    return pattern + "/";
   }();
   return folder;
 }

@@ -1,8 +1,8 @@
-// The web page of a large tournament: the whole export (template read, filled, page written) of
-// 10,000 and 100,000 players over 11 rounds with every placeholder whose fragment grows with the
-// players or the desks, reporting the page size and the export's peak heap beyond what was held
-// before it. The results table has a cell for every pair of players, so its page grows with the
-// square of the field; it is measured apart on smaller fields.
+// The web page of a large tournament: the whole export (template read, filled, page written) of the
+// shipped template for 1,000, 10,000 and 100,000 players over 11 rounds, reporting the page size
+// (per player, to show it grows with the games) and the export's peak heap beyond what was held
+// before it. The results table of every player against every player grows with the square of the
+// field; the shipped template leaves it out above 40 players, and it is measured apart.
 
 #include <benchmark/benchmark.h>
 
@@ -47,13 +47,12 @@ void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
 
-// Every placeholder but the results table, in the shipped template's order.
-constexpr const char* Template =
-    "<!DOCTYPE html><html><head><title>%title%</title></head><body><h1>%title%</h1>"
-    "<p><span>%site%</span><span>%date%</span><span>%avgelo%</span></p>%txt%%lastround%"
-    "<h2>Standings</h2>%cross1%<h2>Players</h2>%players1%<h2>All players</h2>%playerssortedbylot%"
-    "<h2>By name</h2><table>%players%</table><h2>Round 1</h2><table>%round1%</table>"
-    "<h2>All rounds</h2>%rounds%<footer>%version%</footer></body></html>";
+// The shipped template, as the build copies it beside the programs.
+std::string ShippedTemplate() {
+  std::string text;
+  if (!ReadStringFromFile(ZENDRIK_SOURCE_DIR "/data/Template.html", text)) std::abort();
+  return text;
+}
 
 class TOneTournament : public TTournamentDocuments {
 public:
@@ -79,7 +78,7 @@ TTour& Field(std::int32_t players) {
 void BM_HtmlExport(benchmark::State& state) {
   const auto players = static_cast<std::int32_t>(state.range(0));
   const std::string folder = Folder() + std::to_string(players) + "/";
-  if (!CreateDirEx(folder) || !WriteStringToFile(folder + "Template.html", Template, false, 0))
+  if (!CreateDirEx(folder) || !WriteStringToFile(folder + "Template.html", ShippedTemplate(), false, 0))
     state.SkipWithError("no template");
   TOneTournament documents(Field(players), folder + "Open.tin");
   std::size_t peak = 0;
@@ -93,10 +92,11 @@ void BM_HtmlExport(benchmark::State& state) {
   }
   const double page = static_cast<double>(std::filesystem::file_size(folder + "Open.html"));
   state.counters["page_MB"] = page / 1e6;
+  state.counters["page_bytes_per_player"] = page / static_cast<double>(players);
   state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_per_page_byte"] = static_cast<double>(peak) / page;
 }
-BENCHMARK(BM_HtmlExport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HtmlExport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_HtmlResultsTable(benchmark::State& state) {
   TTour tour = MakeTournament(static_cast<std::int32_t>(state.range(0)), 11);

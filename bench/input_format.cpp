@@ -1,5 +1,5 @@
 // Every rating and lot of a player list is read through TextToInt, and typed fields through the
-// expression parser: the cost of a plain integer, of a small expression and of a date per call.
+// expression parser: the cost of a plain number, of a small expression and of a date per call.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,14 @@ void BM_TextToIntPlain(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextToIntPlain);
+
+// Signs and decimal points read without the parser as well.
+void BM_TextToIntPlainSignedAndDecimal(benchmark::State& state) {
+  const std::array<std::string, 4> texts{"-1", "2.5", "+17", "0.5"};
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(TextToInt(texts[i++ & 3], false, -100, 0, 1000, 10, nullptr));
+}
+BENCHMARK(BM_TextToIntPlainSignedAndDecimal);
 
 void BM_TextToIntThroughParser(benchmark::State& state) {
   // A trailing blank keeps the text off the fast path: the same number through the full evaluation.

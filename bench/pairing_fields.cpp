@@ -212,14 +212,10 @@ int main(int argc, char** argv) {
       int players = 0, seeds = 0;
       if (std::sscanf(argv[i] + 7, "%7[a-z],%d,%d", kind, &players, &seeds) != 3) return 1;
       Scan(kind, players, seeds);
-      std::error_code ec;
-      fs::remove_all(Folder(), ec);
       return 0;
     }
   RegisterAll();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
   return 0;
 }

@@ -1,10 +1,14 @@
 // Costs of a large tournament on disk: loading and saving a file set of 10,000 players and 11 rounds
-// (unchanged saves compare and write nothing; changed ones rewrite), and a changing command on it
-// with and without taking the set's lock. The web page of it is measured by html_export.
+// (unchanged saves compare and write nothing; changed ones rewrite), each beside reading the lines
+// of the same four files (ReadLn) or writing their bytes in the same iterations, and a changing
+// command on it with and without taking the set's lock. The web page of it is measured by
+// html_export.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -12,6 +16,7 @@
 #include "BenchTournament.h"
 #include "engine/uTour.h"
 #include "platform/uMessagePresenter.h"
+#include "storage/uFile.h"
 #include "storage/uFileLock.h"
 #include "storage/uFiles.h"
 #include "storage/uWatch.h"
@@ -47,6 +52,92 @@ void BM_LoadTournament(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadTournament)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+const char* const SetExtensions[] = {".tin", ".tpl", ".tro", ".trd"};
+
+// Every line of the four files of the set through the file reader the load uses; the bytes read.
+std::size_t ReadLines(const std::string& file) {
+  std::size_t bytes = 0;
+  std::string line;
+  for (const char* ext : SetExtensions) {
+    TFile f;
+    if (!f.Open(DelFileExt(file) + ext, fmReadOnly)) std::abort();
+    while (f.ReadLn(line)) bytes += line.size() + 2;
+    f.Close();
+  }
+  return bytes;
+}
+
+// The load, timed, beside ReadLn over the same files in the same iterations.
+void BM_LoadBesideReadLn(benchmark::State& state) {
+  const std::string& file = BigFile();
+  TTour tour;
+  double load = 0, lines = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(ReadLines(file));
+    lines += Seconds(start);
+    start = Clock::now();
+    if (!LoadTournament(tour, file)) state.SkipWithError("load failed");
+    const double l = Seconds(start);
+    state.SetIterationTime(l);
+    load += l;
+    ClearWatchList();
+  }
+  state.counters["readln_ms"] = 1000 * lines / static_cast<double>(state.iterations());
+  state.counters["ratio"] = load / lines;
+}
+BENCHMARK(BM_LoadBesideReadLn)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Writes the texts to those files as they are, each closed (and with sync also flushed to the disk,
+// as a save does before it replaces a file).
+void WriteBytes(const std::string& base, const std::string* texts, bool sync) {
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = base + SetExtensions[i];
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, texts[i].data(), texts[i].size()) != static_cast<ssize_t>(texts[i].size())) std::abort();
+    if (sync) ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// A changed save, timed, beside writing the same bytes to other files in the same iterations.
+void BM_SaveBesideWrite(benchmark::State& state) {
+  const std::string& file = BigFile();
+  TTour& tour = Big();
+  const std::string copy = Folder() + "BytesOnly";
+  double save = 0, write = 0, synced = 0;
+  for (auto _ : state) {
+    tour.Players[0].Rating ^= 1;
+    tour.Rounds[0].Desks[0].Result = tour.Rounds[0].Desks[0].Result == rsWin ? rsDraw : rsWin;
+    Clock::time_point start = Clock::now();
+    if (!SaveTournament(tour, file)) state.SkipWithError("save failed");
+    const double s = Seconds(start);
+    state.SetIterationTime(s);
+    save += s;
+    ClearWatchList();
+    std::string texts[4];
+    for (int i = 0; i < 4; ++i)
+      if (!ReadStringFromFile(DelFileExt(file) + SetExtensions[i], texts[i])) std::abort();
+    start = Clock::now();
+    WriteBytes(copy, texts, false);
+    write += Seconds(start);
+    start = Clock::now();
+    WriteBytes(copy, texts, true);
+    synced += Seconds(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["write_ms"] = 1000 * write / n;
+  state.counters["write_fsync_ms"] = 1000 * synced / n;
+  state.counters["ratio"] = save / write;
+  state.counters["ratio_fsync"] = save / synced;
+}
+BENCHMARK(BM_SaveBesideWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveTournamentUnchanged(benchmark::State& state) {
   const std::string& file = BigFile();

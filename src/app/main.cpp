@@ -17,10 +17,17 @@
 #include "gui/ufFileExt.h"
 #include "platform/uProjectInfo.h"
 #include "shell/uCommon.h"
+#include "shell/uStartOptions.h"
 #include "storage/uFiles.h"
 #include "text/uOutputFormat.h"
 
 int main(int argc, char* argv[]) {
+  // The help, the version and a mistyped option are answered in the terminal, with no display.
+  const TStartRequest request = ReadStartRequest(std::vector<std::string>(argv + 1, argv + argc));
+  if (request.Kind != srRun) {
+    std::fputs(request.Text.c_str(), request.Kind == srUsageError ? stderr : stdout);
+    return request.ExitCode;
+  }
   const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
                          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");

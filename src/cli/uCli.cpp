@@ -48,7 +48,7 @@ const std::vector<TCliCommand> Commands = {
 };
 
 std::string UsageText() {
-  std::string text = "Usage: zendrik-cli [--yes] COMMAND [ARGUMENTS]\n"
+  std::string text = "Usage: zendrik-cli [--yes] [--wait SECONDS] COMMAND [ARGUMENTS]\n"
                      "\n"
                      "Runs chess tournaments from the terminal.\n"
                      "\n"
@@ -175,7 +175,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     return ExitOK;
   }
   if (command == "--version") {
-    out << ProductName << "-cli " << ProductVersion << "\n";
+    out << InternalName << "-cli " << ProductVersion << "\n";
     return ExitOK;
   }
   auto it = std::find_if(Commands.begin(), Commands.end(), [&](const TCliCommand& c) { return command == c.Name; });

@@ -43,7 +43,10 @@ int CliPair(TCliContext& context, const std::vector<std::string>& argv) {
   RefreshStandings(*tour);
   if (!MainMenuState(tour.get()).CreatePairing)
     return context.Refuse("Create Pairing is not available: the round robin schedule already has all its rounds.");
-  switch (CreatePairing(*tour)) {
+  // The command saves the new round and prints its desks: no standings are shown after it.
+  TMainCommandHost host;
+  host.Refresh = [] {};
+  switch (CreatePairing(*tour, host)) {
   case cpPaired:
     break;
   case cpMissingResults: {

@@ -69,7 +69,7 @@ template <class F> bool ShownGuard(F&& call, const std::string& fileName) {
     return call();
   } catch (const std::exception& e) {
     LogException(e, ClassName);
-    Error(fileName + "\n" + e.what());
+    Error(DisplayPath(fileName) + "\n" + e.what());
   } catch (...) {
     LogException("Unknown exception", ClassName);
   }
@@ -367,7 +367,7 @@ bool TOpenedFiles::AskSave(std::int32_t index) {
   TOpenedFileItem* item = GetItem(index);
   if (item == nullptr) return false;
   if (!item->Modified) return true;
-  const std::string text = item->FileName + "\n" + "Save changes, you have made during last " +
+  const std::string text = DisplayPath(item->FileName) + "\n" + "Save changes, you have made during last " +
                            Minutes(NowTick() - item->ModificationTick) + "?";
   switch (Confirmation(text, mbYesNoCancel)) {
   case mbYes:
@@ -467,7 +467,7 @@ void TOpenedFiles::UpdateCaptions() {
   if (item == nullptr) return;
   if (item->Modified) Caption += " *";
   if (Caption.back() != ' ') Caption += ' ';
-  Caption += item->IsNew() ? ExtractFileName(item->FileName) : ShortenPath(item->FileName);
+  Caption += item->IsNew() ? ExtractFileName(item->FileName) : DisplayPath(item->FileName);
   if (item->IsNew()) Caption += " (" + Translate("New") + ")";
   if (item->ReadOnly) Caption += " (" + Translate("Read Only") + ")";
 }
@@ -493,7 +493,7 @@ void TOpenedFiles::OpenFolder(const std::string& folder, bool& any) {
     return;
   }
   const std::vector<std::string> documents = OnListFolder(folder);
-  if (documents.empty()) Information("No document found in %1.", {folder});
+  if (documents.empty()) Information("No document found in %1.", {DisplayPath(folder)});
   for (const std::string& name : documents) any = OpenFile(name, false) || any;
 }
 

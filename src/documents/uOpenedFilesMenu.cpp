@@ -210,7 +210,7 @@ void TOpenedFiles::RevertCommand() {
   TOpenedFileItem* item = ActiveItem();
   if (item == nullptr || item->IsNew()) return;
   if (item->Modified) {
-    const std::string text = item->FileName + "\n" + "Lose all changes in during " +
+    const std::string text = DisplayPath(item->FileName) + "\n" + "Lose all changes in during " +
                              DurationText(static_cast<std::uint32_t>(Clock().TickCount()) - item->BackupTick,
                                           ddMinutes, 0, false, ofDisplay) +
                              "?";
@@ -246,7 +246,7 @@ void TOpenedFiles::RevertCommand() {
 void TOpenedFiles::DeleteCommand() {
   TOpenedFileItem* item = ActiveItem();
   if (item == nullptr || item->IsNew()) return;
-  if (Confirmation("Delete file %1.", {item->FileName}, mbYesNo) != mbYes) return;
+  if (Confirmation("Delete file %1.", {DisplayPath(item->FileName)}, mbYesNo) != mbYes) return;
   if (!DeleteFileSet(item->FileName)) {
     UpdateUI();
     return;

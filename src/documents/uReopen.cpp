@@ -100,7 +100,7 @@ void TReopen::UpdateMenu() {
     if (item.OpenedCount == 0) ++closed;
     TMenuEntry entry;
     entry.Name = "ReopenItem" + std::to_string(i);
-    entry.Caption = (i <= 9 ? "&" : "") + std::to_string(i) + " " + MenuText(item.FileName);
+    entry.Caption = (i <= 9 ? "&" : "") + std::to_string(i) + " " + MenuText(DisplayPath(item.FileName));
     if (item.OpenedCount > 1)
       entry.Caption += " (" + NumberToText(std::int32_t{item.OpenedCount}, ofDisplay) + ")";
     entry.Tag = i;

@@ -42,7 +42,7 @@ std::string SwitcherCell(const TOpenedFiles& files, std::int32_t row, int column
   case 1:
     return ExtractFileName(item->FileName);
   case 2:
-    return ExtractFilePath(item->FileName);
+    return ExtractFilePath(DisplayPath(item->FileName));
   case 3:
     return item->LastWriteTime != 0 ? DateTimeText(FileTimeToDateTime(item->LastWriteTime), 0, ofDisplay)
                                     : "";

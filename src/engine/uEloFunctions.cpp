@@ -20,8 +20,11 @@ std::int32_t RatingDifference(long double p) {
   return DifferenceTable[100 - RoundHalfAway(p * 100)];
 }
 
-long double ScoreForDifference(long double d) {
-  // The differences of the 101 fractions never change; the standings ask for them per player.
+namespace {
+
+// The fraction (in hundredths) whose rating difference lies nearest to d; the first on a tie.
+int NearestFraction(long double d) {
+  // The differences of the 101 fractions never change.
   static const std::array<std::int32_t, 101> differences = [] {
     std::array<std::int32_t, 101> table{};
     for (int i = 0; i <= 100; ++i) table[static_cast<std::size_t>(i)] = RatingDifference(i / 100.0L);
@@ -36,7 +39,30 @@ long double ScoreForDifference(long double d) {
       bestDistance = distance;
     }
   }
-  return best / 100.0L;
+  return best;
+}
+
+// Whole-number differences, which the standings ask about for every player and game, are looked
+// up in a table of the answers instead of searched.
+constexpr int WholeDifferences = 1000;
+
+} // namespace
+
+long double ScoreForDifference(long double d) {
+  static const std::array<std::int8_t, 2 * WholeDifferences + 1> whole = [] {
+    std::array<std::int8_t, 2 * WholeDifferences + 1> table{};
+    for (int k = -WholeDifferences; k <= WholeDifferences; ++k)
+      table[static_cast<std::size_t>(k + WholeDifferences)] = static_cast<std::int8_t>(NearestFraction(k));
+    return table;
+  }();
+  if (d >= -WholeDifferences && d <= WholeDifferences) {
+    const int k = static_cast<int>(d);
+    if (k == d) return whole[static_cast<std::size_t>(k + WholeDifferences)] / 100.0L;
+  } else if (std::fabs(d) <= 0x1p40L && d == std::trunc(d)) {
+    // Beyond the table every distance is still an exact whole number: an end of the table is nearest.
+    return d > 0 ? 1.0L : 0.0L;
+  }
+  return NearestFraction(d) / 100.0L;
 }
 
 std::int32_t ExpectedPercent(std::int32_t own, std::int32_t opponent, std::int32_t colour, bool threeWay) {

@@ -309,6 +309,20 @@ void TTour::Recompute(bool allRounds) {
     }
 }
 
+namespace {
+
+// Whether the players stand in the order a ranking by these figures makes: figures from the highest,
+// then names in the user's collation among equal figures (equal names keep their order anyway).
+bool ListInOrder(const std::vector<TPlayer>& players, const std::vector<std::array<std::int64_t, 6>>& figures) {
+  for (std::size_t i = 1; i < figures.size(); ++i) {
+    if (figures[i - 1] < figures[i]) return false;
+    if (figures[i - 1] == figures[i] && CompareStringsLocale(players[i - 1].Name, players[i].Name) > 0) return false;
+  }
+  return true;
+}
+
+} // namespace
+
 std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(PlayerCount, 0)), Players.size());
   std::vector<std::int32_t> order(count);
@@ -327,6 +341,12 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
   auto keys = [&](std::int32_t i) -> const std::array<std::int64_t, 6>& {
     return figures[static_cast<std::size_t>(i)];
   };
+  // A list already in this order (the first round's, just renumbered by the standings) stays as it
+  // is: the sorts would only confirm it.
+  if (ListInOrder(Players, figures)) {
+    for (std::size_t i = 0; i < count; ++i) Players[i].Rank = static_cast<std::int32_t>(i);
+    return order;
+  }
   std::stable_sort(order.begin(), order.end(),
                    [&](std::int32_t a, std::int32_t b) { return keys(a) > keys(b); });
   std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
+#include "storage/uFiles.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void TParserMessages::FillLines(std::vector<std::string>& lines) const {
 
 std::string TParserMessages::FileReportText(const std::string& fileName) const {
   // The messages follow the quoted name; they are no parameter, so nothing in them is replaced.
-  return ReplaceParams(Translate("Parsing file %1"), {fileName}) + "\n" + MessagesText();
+  return ReplaceParams(Translate("Parsing file %1"), {DisplayPath(fileName)}) + "\n" + MessagesText();
 }
 
 void TParserMessages::ShowAndClear(const std::string& fileName) {

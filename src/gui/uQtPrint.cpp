@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "gui/uDView.h"
+#include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 
@@ -232,6 +233,6 @@ bool WritePdf(const std::string& fileName, const TPrintHeading& heading,
     }
     written = written && file.commit();
   }
-  if (!written) Error("The file %1 could not be written.", {fileName});
+  if (!written) Error("The file %1 could not be written.", {DisplayPath(fileName)});
   return written;
 }

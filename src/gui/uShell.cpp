@@ -105,7 +105,7 @@ void TQtShell::AddShellMenu() {
   }
   if (options) {
     AddLanguageMenu(options);
-    AddItem(options, "GlobalOptions1", "Global Options...", [this] { ShowGlobalOptions(); });
+    AddItem(options, "GlobalOptions1", "Global Options...", [this] { OpenGlobalOptions(false); });
     AddItem(options, "Sounds1", "Sounds...", [window] {
       TfSounds dialog(window);
       dialog.exec();
@@ -170,9 +170,13 @@ void TQtShell::TranslateMainWindow() {
 }
 
 void TQtShell::ShowGlobalOptions() {
+  OpenGlobalOptions(true);
+}
+
+void TQtShell::OpenGlobalOptions(bool firstStart) {
   if (ExitRequested) return;
   if (Main && !Main->isVisible()) Main->show();
-  TfGlobalOptions dialog([this](int option) { OptionChanged(option); }, Main.get());
+  TfGlobalOptions dialog([this](int option) { OptionChanged(option); }, Main.get(), firstStart);
   dialog.exec();
 }
 
@@ -182,6 +186,12 @@ void TQtShell::ReleaseSplash() {
 
 int TQtShell::RunEventLoop() {
   if (!Main) return 1;
+  // The icons are SVG pictures: without Qt's SVG support the windows go without them, which the
+  // log says, since nothing else would.
+  if (Main->windowIcon().pixmap(32, 32).isNull())
+    MainLogAdd("The program's icon cannot be drawn: Qt's SVG support (libqt6svg6) is missing.", mlWarning);
+  else
+    MainLogAdd("The program's icon is drawn.", mlDebug);
   if (ExitRequested) return 0;
   // For the start-up measurement: the moment of the first paint of the main window, then the end.
   if (qEnvironmentVariableIsSet("ZENDRIK_FIRST_PAINT_EXIT")) Main->installEventFilter(this);

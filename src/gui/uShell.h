@@ -32,7 +32,9 @@ public:
   // Adds the shell's items to the main window's menus "File1", "Options1" and "Help1".
   void AddShellMenu() override;
   void TranslateMainWindow() override;
+  // The first run's question: the global options with a word on what stays off until chosen.
   void ShowGlobalOptions() override;
+  void OpenGlobalOptions(bool firstStart);
   void ReleaseSplash() override;
   int RunEventLoop() override;
   void FreeMainWindow() override;

@@ -16,6 +16,7 @@
 #include "gui/uTranslateForm.h"
 #include "platform/uProjectInfo.h"
 #include "shell/uCommon.h"
+#include "shell/uDesktopEntries.h"
 #include "shell/uOptions.h"
 #include "shell/uUpdateCheck.h"
 #include "storage/uDIniFile.h"
@@ -187,11 +188,19 @@ TfAbout::TfAbout(QWidget* parent) : QDialog(parent) {
   TranslateForm(this);
 }
 
-TfGlobalOptions::TfGlobalOptions(std::function<void(int option)> onChanged, QWidget* parent)
+TfGlobalOptions::TfGlobalOptions(std::function<void(int option)> onChanged, QWidget* parent, bool firstStart)
     : QDialog(parent) {
   setObjectName("fGlobalOptions");
   setWindowTitle("Global Options");
   auto* layout = new QVBoxLayout(this);
+  if (firstStart) {
+    auto* welcome = new QLabel("Welcome! Nothing is added to your desktop and no web address is contacted "
+                               "until you turn it on here. These options stay in Options, Global Options.",
+                               this);
+    welcome->setObjectName("LabelFirstStart");
+    welcome->setWordWrap(true);
+    layout->addWidget(welcome);
+  }
   auto* form = new QFormLayout;
   layout->addLayout(form);
   TGlobalOptions* options = GlobalOptions();
@@ -206,6 +215,10 @@ TfGlobalOptions::TfGlobalOptions(std::function<void(int option)> onChanged, QWid
       auto* box = new QCheckBox(caption, this);
       box->setObjectName("CheckBox" + name);
       box->setChecked(options->Flag(option));
+      if (option == goStartMenuIcon && MenuEntryInstalled()) {
+        box->setEnabled(false);
+        box->setToolTip("The program's menu entry was installed with it for every user.");
+      }
       connect(box, &QCheckBox::toggled, this, [options, option, onChanged](bool on) {
         options->SetValue(option, on ? 1 : 0);
         onChanged(option);

@@ -38,11 +38,13 @@ public:
 };
 
 // One row per global option (the quick-launch bar has no place here); each change is applied at
-// once through onChanged with the option's index.
+// once through onChanged with the option's index. At the first start a line above the options says
+// that nothing reaches beyond the program until it is chosen here.
 class TfGlobalOptions : public QDialog {
   Q_OBJECT
 public:
-  explicit TfGlobalOptions(std::function<void(int option)> onChanged, QWidget* parent = nullptr);
+  explicit TfGlobalOptions(std::function<void(int option)> onChanged, QWidget* parent = nullptr,
+                           bool firstStart = false);
 };
 
 // Which message levels sound the desktop's bell.

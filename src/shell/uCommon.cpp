@@ -10,6 +10,7 @@
 #include "shell/uDesktopEntries.h"
 #include "shell/uFileExt.h"
 #include "shell/uOptions.h"
+#include "shell/uStartOptions.h"
 #include "storage/uDIniFile.h"
 #include "storage/uFiles.h"
 #include "storage/uLog.h"
@@ -90,8 +91,9 @@ bool QuietUpdateCheckDue(double now) {
 void ReadShortcutOptions() {
   TGlobalOptions* options = GlobalOptions();
   if (!options) return;
-  if (!NotFirstRun()) CreateShortcut(scStartMenu);
-  options->SetValue(goStartMenuIcon, ShortcutExists(scStartMenu));
+  // Nothing is put on the desktop unasked: the first run asks in the global options instead.
+  RetireMenuEntryOfInstalledName();
+  options->SetValue(goStartMenuIcon, ShortcutExists(scStartMenu) || MenuEntryInstalled());
   options->SetValue(goDesktopIcon, ShortcutExists(scDesktop));
   // No quick-launch bar here: the option keeps its stored value and changes nothing.
   options->SetValue(goRunAfterStartUp, ShortcutExists(scAutostart));
@@ -104,6 +106,8 @@ void ApplyGlobalOption(std::uint8_t option) {
   TShortcut shortcut;
   switch (option) {
   case goStartMenuIcon:
+    // The installed entry serves every user; an own one would be the same entry twice.
+    if (set && MenuEntryInstalled()) return;
     shortcut = scStartMenu;
     break;
   case goDesktopIcon:
@@ -130,9 +134,11 @@ int RunProgram(TShellHost& host, const std::string& commandLine) {
     host.StartQuietUpdateCheck();
   }
   host.CreateMainWindow();
-  RegisterParam("Help", "Displays this help dialog", [](const std::string&, int) { ShowParamsHelp(); });
-  RegisterParam("Minimized", "Minimizes application", [&host](const std::string&, int) { host.Minimize(); });
-  RegisterParam("Exit", "Exits program", [&host](const std::string&, int) { host.Exit(); });
+  // The program's own "-Help" was answered in the terminal before the start; here it is the dialog.
+  RegisterParam("Help", StartOptionDescription("Help"), [](const std::string&, int) { ShowParamsHelp(); });
+  RegisterParam("Minimized", StartOptionDescription("Minimized"),
+                [&host](const std::string&, int) { host.Minimize(); });
+  RegisterParam("Exit", StartOptionDescription("Exit"), [&host](const std::string&, int) { host.Exit(); });
   ParseCommandLine(commandLine);
   host.AddShellMenu();
   ReadShortcutOptions();

@@ -52,7 +52,8 @@ void StopShellServices();
 bool SplashWanted(std::string_view commandLine);
 // Whether the start-up checks for a newer version now.
 bool QuietUpdateCheckDue(double now);
-// Reads the shortcut options back from the desktop files, creating the menu entry on a first run.
+// Reads the shortcut options back from the desktop files (the installed menu entry counts for the
+// menu entry); an own entry of the installed entry's name is renamed first.
 void ReadShortcutOptions();
 // Applies a changed global option to the desktop files; the window part is the caller's.
 void ApplyGlobalOption(std::uint8_t option);

@@ -11,6 +11,7 @@
 
 #include "platform/uProjectInfo.h"
 #include "storage/uFiles.h"
+#include "storage/uLog.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uStrings.h"
@@ -89,7 +90,7 @@ std::string ShortcutFileName(TShortcut shortcut) {
   const std::string name = std::string(InternalName) + ".desktop";
   switch (shortcut) {
   case scStartMenu:
-    return XdgDataHome() + "applications/" + name;
+    return XdgDataHome() + "applications/" + InternalName + "-user.desktop";
   case scDesktop:
     return UserDesktopDir() + name;
   case scAutostart:
@@ -104,6 +105,44 @@ bool ShortcutExists(TShortcut shortcut) {
   return !name.empty() && Exists(name);
 }
 
+std::string SystemMenuEntry() {
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  const std::string folders = value && *value ? value : "/usr/local/share/:/usr/share/";
+  char* real = ::realpath(ShortcutProgram().c_str(), nullptr);
+  const std::string program = real ? real : ShortcutProgram();
+  std::free(real);
+  std::size_t pos = 1;
+  while (pos <= folders.size()) {
+    const std::string folder = ReadToChar(folders, pos, ':');
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::string entry = WithSlash(folder) + "applications/" + InternalName + ".desktop";
+    // "/usr/share/" installs the programs below "/usr/".
+    const std::string prefix = ExtractFilePath(WithSlash(folder).substr(0, WithSlash(folder).size() - 1));
+    if (Exists(entry) && prefix.size() > 1 && StartStr(prefix, program)) return entry;
+  }
+  return {};
+}
+
+bool MenuEntryInstalled() {
+  return !ShortcutExists(scStartMenu) && !SystemMenuEntry().empty();
+}
+
+void RetireMenuEntryOfInstalledName() {
+  const std::string old = XdgDataHome() + "applications/" + InternalName + ".desktop";
+  std::string text;
+  if (!Exists(old) || !ReadStringFromFile(old, text)) return;
+  bool absoluteExec = false, ours = false;
+  std::size_t pos = 1;
+  while (pos <= text.size()) {
+    const std::string line = Trim(ReadToNewLine(text, pos));
+    if (StartStr("Exec=/", line) || StartStr("Exec=\"/", line)) absoluteExec = true;
+    if (line == std::string("StartupWMClass=") + InternalName) ours = true;
+  }
+  if (!absoluteExec || !ours || !DeleteFileEx(old)) return;
+  MainLogAdd("Menu entry " + old + " renamed to " + ShortcutFileName(scStartMenu), mlInformation);
+  if (SystemMenuEntry().empty()) CreateShortcut(scStartMenu);
+}
+
 std::string ShortcutProgram() {
   return shortcutProgram.empty() ? ExeFileName() : shortcutProgram;
 }
@@ -114,6 +153,13 @@ void SetShortcutProgram(std::string program) {
 
 std::string ProgramIconFile() {
   return GraphDir() + "Icons/" + InternalName + ".svg";
+}
+
+std::string TryExecLine(std::string_view program) {
+  // Once the program is gone (its package removed, its build folder deleted) the desktop passes
+  // over the entry instead of offering a program that no longer starts.
+  if (DesktopExecArgument(program).empty()) return "\n";
+  return "\nTryExec=" + ReplaceAllCopy(program, "\\", "\\\\") + "\n";
 }
 
 std::string DesktopExecArgument(std::string_view argument) {
@@ -147,7 +193,8 @@ std::string ApplicationEntryText(std::string_view execArguments, bool hidden, st
                      "Exec=" +
                      DesktopExecArgument(ShortcutProgram());
   if (!execArguments.empty()) text += " " + std::string(execArguments);
-  text += "\nIcon=" + ProgramIconFile() +
+  text += TryExecLine(ShortcutProgram());
+  text += "Icon=" + ProgramIconFile() +
           "\n"
           "Terminal=false\n"
           "Categories=Game;BoardGame;\n"

@@ -100,13 +100,20 @@ std::string ExecOfCommand(std::string_view command) {
   return exec;
 }
 
+// The program that opens the type: the first word of its first action.
+std::string ProgramOfType(const TFileType& entry) {
+  const TArrayOfString words =
+      entry.ActionCommands.empty() ? TArrayOfString{} : CommandWords(entry.ActionCommands[0]);
+  return words.empty() ? ShortcutProgram() : words[0];
+}
+
 std::string DesktopFileText(const TFileType& entry) {
   std::string text = "[Desktop Entry]\nType=Application\nVersion=1.4\nName=" +
                      (entry.ActionNames.empty() ? std::string(ProductName) : entry.ActionNames[0]) +
                      "\nComment=" + entry.Description + "\nExec=" +
                      (entry.ActionCommands.empty() ? DesktopExecArgument(ShortcutProgram()) + " %f"
                                                    : ExecOfCommand(entry.ActionCommands[0])) +
-                     "\nIcon=" + ProgramIconFile() +
+                     TryExecLine(ProgramOfType(entry)) + "Icon=" + ProgramIconFile() +
                      "\nTerminal=false\nNoDisplay=true\nMimeType=" + FileTypeMimeName(entry.Extension) +
                      ";\n";
   std::string actions;

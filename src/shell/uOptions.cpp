@@ -268,15 +268,17 @@ TGlobalOptions::TGlobalOptions() : StartTick(Clock().TickCount()) {
     TVisualStyle Style;
     std::int32_t Default, Minimum, Maximum;
   };
+  // What reaches beyond the program (desktop files, the web address of the update check) is off
+  // until the user turns it on; the first run asks in the global options.
   static constexpr std::array<TDescriptor, GlobalOptionCount> descriptors = {{
-      {vsCheck, 1, 0, 1},
-      {vsCheck, 1, 0, 1},
-      {vsCheck, 1, 0, 1},
+      {vsCheck, 0, 0, 1},
+      {vsCheck, 0, 0, 1},
+      {vsCheck, 0, 0, 1},
       {vsCheck, 0, 0, 1},
       {vsCheck, 1, 0, 1},
       {vsCheck, 1, 0, 1},
       {vsColor, clBtnFace, INT32_MIN, INT32_MAX},
-      {vsCheck, 1, 0, 1},
+      {vsCheck, 0, 0, 1},
       {vsSpin, 14, 0, 365},
   }};
   for (int i = 0; i < GlobalOptionCount; ++i) {

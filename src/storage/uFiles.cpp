@@ -292,6 +292,20 @@ std::string ShortenPath(std::string_view name) {
   return path;
 }
 
+std::string DisplayPath(std::string_view name) {
+  if (name.empty()) return {};
+  std::string path = FullPath(name);
+  // A variable's value ending with "/" leaves a doubled one behind.
+  path.erase(std::unique(path.begin(), path.end(), [](char a, char b) { return a == '/' && b == '/'; }), path.end());
+  const char* homeValue = std::getenv("HOME");
+  std::string home = homeValue && *homeValue == '/' ? homeValue : "";
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (home.size() > 1 && path.size() > home.size() && path.compare(0, home.size(), home) == 0 &&
+      path[home.size()] == '/')
+    path.replace(0, home.size(), "~");
+  return path;
+}
+
 std::string ExtractFilePath(std::string_view fileName) {
   const auto slash = fileName.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));

@@ -41,6 +41,9 @@ std::string ExpandEnvVars(std::string_view text);
 std::string FullPath(std::string_view name);
 // The inverse: WorkDir removed, then a folder named by an environment variable written as %NAME%.
 std::string ShortenPath(std::string_view name);
+// The form of a name shown to the user: the full path with a name below the home folder written
+// "~/...", never the stored form with %NAME% or a name relative to the program's folder.
+std::string DisplayPath(std::string_view name);
 std::string DelFileExt(std::string_view fileName);
 // The folder part of a name, up to and including its last "/" (empty when there is none).
 std::string ExtractFilePath(std::string_view fileName);

@@ -7,6 +7,7 @@
 #include "platform/uClock.h"
 #include "storage/uLog.h"
 #include "text/uDictionary.h"
+#include "storage/uFiles.h"
 
 namespace {
 
@@ -181,14 +182,14 @@ void IOErrorMessage(std::string_view fileName, int code) {
   const std::string codeText = ErrorCodeText(code);
   MainLogAdd(codeText + ": " + std::string(fileName), mlError);
   std::vector<TDlgButton> order;
-  Ask(mlError, codeText + "\n%1", {std::string(fileName)}, ButtonBit(mbOK), order);
+  Ask(mlError, codeText + "\n%1", {DisplayPath(fileName)}, ButtonBit(mbOK), order);
 }
 
 bool IOError(std::string_view fileName, int code) {
   const std::string codeText = ErrorCodeText(code);
   MainLogAdd(codeText + ": " + std::string(fileName), mlError);
   std::vector<TDlgButton> order;
-  return Chosen(Ask(mlError, codeText + "\n%1", {std::string(fileName)}, mbRetryIgnore, order), order, mbIgnore) ==
+  return Chosen(Ask(mlError, codeText + "\n%1", {DisplayPath(fileName)}, mbRetryIgnore, order), order, mbIgnore) ==
          mbRetry;
 }
 

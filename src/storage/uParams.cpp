@@ -111,7 +111,7 @@ void ProcessParam(std::string_view argument) {
     if (FileOrDirExists(full) || FileOrDirExists(full + "/"))
       Call(params.FileIndex, text);
     else
-      Warning("Command line file %1 not found.", {full});
+      Warning("Command line file %1 not found.", {DisplayPath(full)});
   } else if (bareNumber && arg.front() >= '0' && arg.front() <= '9') {
     Call(params.NumberIndex, text);
   } else {

@@ -24,16 +24,40 @@ namespace {
 
 constexpr double MsPerDay = 86400000.0;
 
-// Plain decimal integers are by far the most common input (every rating and lot of a player list);
-// they read the same without the parser: the parser builds the same value digit by digit.
-std::optional<long double> PlainInteger(std::string_view text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  std::int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
+// Plain numbers are by far the most common input (every rating, lot and desk of a tournament's
+// files): an optional sign, digits and, where the decimal separator is ".", a decimal point with
+// more digits ("-1", "2.5", "7."). They read the same without the parser, which builds the value
+// the same way digit by digit, in the same precision; a sign is an operator there, applied to
+// nothing (0 + or - the number, so "-0" is 0). Anything else goes to the parser.
+std::optional<long double> PlainNumber(std::string_view text, bool fractions) {
+  const std::size_t first = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  std::size_t i = first;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+  long double c = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) c = c * 10 + (text[i] - '0');
+  if (i < text.size()) {
+    if (!fractions || text[i] != '.') return std::nullopt;
+    long double s = 1;
+    for (++i; i < text.size(); ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      s *= 10;
+      c += (text[i] - '0') / s;
+    }
   }
-  return static_cast<long double>(v);
+  return text[0] == '-' ? 0 + -c : 0 + c;
+}
+
+// The same for a whole number of at most 18 digits, which an int64 holds exactly.
+std::optional<std::int64_t> PlainWholeNumber(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::size_t first = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (text.size() <= first || text.size() - first > 18) return std::nullopt;
+  std::int64_t v = 0;
+  for (std::size_t i = first; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    v = v * 10 + (text[i] - '0');
+  }
+  return negative ? -v : v;
 }
 
 template <class T> T SaturatedRound(long double v) {
@@ -46,6 +70,11 @@ template <class T> T SaturatedRound(long double v) {
 
 template <class T> T TextToScaled(std::string_view text, bool useLocale, T min, T def, T max, std::int32_t denominator,
                                   TParserMessages* messages) {
+  // A plain whole number in range is itself: no scaling, no rounding.
+  if (denominator == 1)
+    if (const auto plain = PlainWholeNumber(text);
+        plain && *plain >= static_cast<std::int64_t>(min) && *plain <= static_cast<std::int64_t>(max))
+      return static_cast<T>(*plain);
   const long double d = denominator == 0 ? 1.0L : static_cast<long double>(denominator);
   const long double r = TextToReal(text, useLocale, messages, static_cast<long double>(min) / d,
                                    static_cast<long double>(def) / d, static_cast<long double>(max) / d);
@@ -168,7 +197,8 @@ bool TryEncodeDate(int year, int month, int day, double& date) {
 
 long double TextToReal(std::string_view text, bool useLocale, TParserMessages* messages, long double min,
                        long double def, long double max) {
-  if (const auto plain = PlainInteger(text); plain && !(min > *plain) && max >= *plain) return *plain;
+  // A plain number in range needs no parser; out of range the parser reports it.
+  if (const auto plain = PlainNumber(text, !useLocale); plain && !(min > *plain) && max >= *plain) return *plain;
   TDParser parser(text);
   TParserMessages own;
   parser.Messages = messages != nullptr ? messages : &own;

@@ -1,7 +1,9 @@
 #include "tournament/uHtmlExport.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/uEloFunctions.h"
@@ -43,14 +45,12 @@ std::int32_t DeskCountOf(const TRound& round) {
   return std::min(round.DeskCount, static_cast<std::int32_t>(round.Desks.size()));
 }
 
-// One row of desks across the documents; withNumbers adds the desk number and the comment cells
-// of the all-rounds page. True when every document has shown its last desk.
-bool AppendDeskRow(std::string& out, TTournamentDocuments& documents, std::int32_t i, std::int32_t j,
-                   bool withNumbers) {
+// One row of desks across the tournaments; withNumbers adds the desk number and the comment cells
+// of the all-rounds page. True when every tournament has shown its last desk.
+bool AppendDeskRow(std::string& out, TPageTours tours, std::int32_t i, std::int32_t j, bool withNumbers) {
   bool finished = true;
   out += "<tr class=\"" + OddEven(j) + "\">";
-  for (std::int32_t n = 0; n < documents.Count(); ++n) {
-    const TTour* tour = documents.Tour(n);
+  for (const TTour* tour : tours) {
     const TRound* round = RoundOf(tour, i);
     if (withNumbers) out += "<td align=\"center\">" + Display(j + 1) + "</td>";
     if (round != nullptr && j < DeskCountOf(*round)) {
@@ -68,6 +68,27 @@ bool AppendDeskRow(std::string& out, TTournamentDocuments& documents, std::int32
   }
   out += "</tr>";
   return finished;
+}
+
+// Long tables come in blocks of rows, each a table of its own with the header repeated, so that a
+// browser lays out only the blocks in view (the page's style sheet makes them so).
+constexpr std::int32_t RowsPerBlock = 100;
+constexpr const char* RowBlockStart = "<div class=\"rows\">";
+constexpr const char* RowBlockEnd = "</table></div>";
+
+// Before row `row` (from 0) of a table in blocks whose header is `head`.
+void NextRow(std::string& out, const std::string& head, std::int32_t row) {
+  if (row == 0 || row % RowsPerBlock != 0) return;
+  out += RowBlockEnd;
+  out += RowBlockStart;
+  out += head;
+}
+
+// The header of a table of desks with their numbers and comments.
+std::string DeskTableHead() {
+  return "<thead><tr><td align=\"center\">" + Caption(ciDesk) + "</td><td align=\"right\">" + Caption(ciPlayerName) +
+         "</td><td align=\"center\">" + Caption(ciResult) + "</td><td align=\"left\">" + Caption(ciPlayerName) +
+         "</td><td align=\"left\">" + Caption(ciComment) + "</td></tr></thead>";
 }
 
 // How many players share each value.
@@ -240,7 +261,7 @@ std::string HtmlResultsTable(const TTour& tour, bool severalDocuments) {
   return out;
 }
 
-std::string HtmlCrossTable(const TTour& tour) {
+std::string HtmlCrossTable(const TTour& tour, bool inBlocks) {
   const std::int32_t count = Players(tour);
   const bool swiss = tour.TourType == ttSwiss;
   std::string out = "<table border=\"1\"><thead><tr align=\"center\"><td align=\"center\" width=\"20\">" +
@@ -253,6 +274,8 @@ std::string HtmlCrossTable(const TTour& tour) {
   if (swiss) out += "<td width=\"24\">" + Caption(ciOpponentRating) + "</td>";
   out += "<td width=\"24\">" + Caption(ciPerformance) + "</td><td width=\"24\">" + Caption(ciDeltaRating) +
          "</td></tr></thead>";
+  const std::string head = inBlocks ? out : std::string();
+  if (inBlocks) out.insert(0, RowBlockStart);
 
   // A standings order that does not fit the list (never ranked) falls back to the list order.
   std::vector<std::int32_t> order = tour.StandingsOrder;
@@ -263,20 +286,28 @@ std::string HtmlCrossTable(const TTour& tour) {
     std::iota(order.begin(), order.end(), 0);
   }
   for (std::int32_t pos = 0; pos < count; ++pos) {
+    if (inBlocks) NextRow(out, head, pos);
     const TPlayer& z = tour.Players[static_cast<std::size_t>(order[static_cast<std::size_t>(pos)])];
     out += "<tr align=\"center\" class=\"" + OddEven(pos) + "\"><td>" + Display(pos + 1) + "</td><td align=\"left\">" +
            HtmlEscape(z.Name) + "</td><td>" + Rating(z.Rating) + "</td>";
     for (const TRoundEntry& e : z.Entries) {
       const TResult result = e.Result < ResultCount ? e.Result : 0;
-      out += result == rsNone || result == rsUnknown ? "<td class=\"emptycell\">" : "<td>";
+      const bool empty = result == rsNone || result == rsUnknown;
+      // In blocks a game with black is marked by the cell's class: one element less per game, which
+      // a browser reading a large field feels.
+      const bool black = e.Colour == -1 && e.Opponent != FreeOpponent && e.Opponent != NotPaired;
+      if (inBlocks && black)
+        out += empty ? "<td class=\"emptycell black\">" : "<td class=\"black\">";
+      else
+        out += empty ? "<td class=\"emptycell\">" : "<td>";
       if (e.Opponent == FreeOpponent) {
         out += "F";
       } else if (e.Opponent != NotPaired) {
-        if (e.Colour == -1) out += "<strong>";
+        if (black && !inBlocks) out += "<strong>";
         if (e.Opponent >= 0 && e.Opponent < count)
           out += NumberToText(tour.Players[static_cast<std::size_t>(e.Opponent)].Rank + 1, ofFile);
         out += ResultShortTexts[result];
-        if (e.Colour == -1) out += "</strong>";
+        if (black && !inBlocks) out += "</strong>";
       }
       out += "</td>";
     }
@@ -286,27 +317,27 @@ std::string HtmlCrossTable(const TTour& tour) {
     if (swiss) out += "<td>" + Rating(z.OpponentRating) + "</td>";
     out += "<td>" + Rating(z.Performance) + "</td><td>" + NumberToText(z.DeltaRating, 0, ofHtml) + "</td></tr>";
   }
-  out += "</table>";
+  out += inBlocks ? RowBlockEnd : "</table>";
   return out;
 }
 
-std::string HtmlRoundDesks(TTournamentDocuments& documents, std::int32_t round) {
+std::string HtmlRoundDesks(TPageTours tours, std::int32_t round) {
   std::string out;
   for (std::int32_t j = 0;; ++j)
-    if (AppendDeskRow(out, documents, round - 1, j, false)) break;
+    if (AppendDeskRow(out, tours, round - 1, j, false)) break;
   return out;
 }
 
-std::string HtmlAllRounds(TTournamentDocuments& documents) {
+std::string HtmlAllRounds(TPageTours tours) {
   std::string out = "<table><thead><tr><td align=\"center\">" + Caption(ciDesk) + "</td><td align=\"right\">" +
                     Caption(ciPlayerName) + "</td><td align=\"center\">" + Caption(ciResult) +
                     "</td><td align=\"left\">" + Caption(ciPlayerName) + "</td><td align=\"left\">" +
                     Caption(ciComment) + "</td></tr></thead>";
-  // Every round of every document: a document with more rounds than the last one keeps them all.
+  // Every round of every tournament: one with more rounds than the last one keeps them all.
   std::int32_t rounds = 0;
   const TTour* last = nullptr;
-  for (std::int32_t n = 0; n < documents.Count(); ++n)
-    if (const TTour* tour = documents.Tour(n)) {
+  for (const TTour* tour : tours)
+    if (tour != nullptr) {
       rounds = std::max(rounds, tour->RoundCount);
       last = tour;
     }
@@ -317,7 +348,7 @@ std::string HtmlAllRounds(TTournamentDocuments& documents) {
            "</td><td><i>" + (last != nullptr ? HtmlText(last->RoundDescription(i)) : std::string()) + "</i></td></tr>";
     out += "<tr><td colspan=\"5\" align=\"center\"><hr /></td></tr>";
     for (std::int32_t j = 0;; ++j)
-      if (AppendDeskRow(out, documents, i, j, true)) break;
+      if (AppendDeskRow(out, tours, i, j, true)) break;
   }
   out += "<tr><td colspan=\"5\" align=\"center\"><hr /></td></tr></table>";
   return out;
@@ -355,91 +386,205 @@ template <class TVisit> void ForEachPlaceholder(std::string_view page, TVisit vi
   }
 }
 
-// Fills one template. Every placeholder of the template is replaced in one pass and what it inserts
-// is never read again, so no user text (a name, a site, a comment) can expand into more of the page.
+// Fills one template in one pass: what a placeholder inserts is never read again, so no user text (a
+// name, a site, a comment) can expand into more of the page. A block runs from its opening
+// placeholder to the matching %end%: %ifplayersuptoN% and %ifplayersoverN% keep their text only for
+// a field of at most or more than N players, %eachround%, %eachroundreversed% and %newestround%
+// repeat theirs for every round (first to last, newest first, the newest alone) with %roundnumber%,
+// %rounddescription% and %rounddesks% naming that round; inside one they are text. Text left out is
+// never filled, so a table a large field has no room for costs nothing.
 class THtmlPage {
 public:
   THtmlPage(TTournamentDocuments& documents, TTour& active, std::int32_t activeIndex)
-      : Documents(documents), Active(active), ActiveIndex(activeIndex) {}
+      : Documents(documents), Active(active), ActiveIndex(activeIndex), Own{&active} {
+    for (std::int32_t d = 0; d < documents.Count(); ++d) All.push_back(documents.Tour(d));
+  }
 
   std::string Fill(std::string_view page) {
-    // The round placeholders end at the first missing number.
-    std::vector<bool> rounds;
-    ForEachPlaceholder(page, [&](std::size_t, std::size_t, std::string_view name) {
-      // A number beyond what the template could hold in order can never be reached.
-      if (const std::int32_t r = NumberAfter(name, "round");
-          r > 0 && static_cast<std::size_t>(r) <= page.size() / 8) {
-        if (rounds.size() <= static_cast<std::size_t>(r)) rounds.resize(static_cast<std::size_t>(r) + 1);
-        rounds[static_cast<std::size_t>(r)] = true;
-      }
-      return true;
-    });
-    while (RoundLimit + 1 < static_cast<std::int32_t>(rounds.size()) &&
-           rounds[static_cast<std::size_t>(RoundLimit + 1)])
-      ++RoundLimit;
-
+    Page = page;
+    // The round placeholders end at the first missing number, counted apart for each prefix.
+    for (auto& [prefix, limit] : RoundLimits) limit = LastInSequence(page, prefix);
     std::string out;
     out.reserve(page.size());
-    std::size_t copied = 0;
-    ForEachPlaceholder(page, [&](std::size_t start, std::size_t end, std::string_view name) {
-      out.append(page.substr(copied, start - copied));
-      copied = start;
-      if (!Append(out, name)) return false;
-      copied = end;
-      return true;
-    });
-    out.append(page.substr(copied));
+    Run(0, &out);
     return out;
   }
 
 private:
-  // Appends what the placeholder stands for; false when the name is none of them.
-  bool Append(std::string& out, std::string_view name) {
-    const std::int32_t count = Documents.Count();
-    if (name == "version") {
-      out += HtmlCreditLine();
-    } else if (name == "title") {
-      out += HtmlText(Active.Name);
-    } else if (name == "site") {
-      out += HtmlText(Active.Site);
-    } else if (name == "date") {
-      if (Active.StartTime != 0) out += DateText(Active.StartTime, ofHtml);
-    } else if (name == "year") {
-      out += YearText(Active.StartTime);
-    } else if (name == "avgelo") {
-      // A text of its own, not a table cell: no rating leaves it empty.
-      if (Active.AverageRating != 0) out += Rating(Active.AverageRating);
-    } else if (name == "txt") {
-      out += Text();
-    } else if (const std::int32_t n = NumberAfter(name, "players"); n > 0 && n <= count) {
-      AppendPlayerList(out, n - 1);
-    } else if (name == "playerssortedbylot") {
-      out += HtmlPlayerListHeader();
-      const auto& all = Combined();
-      for (std::size_t i = 0; i < all.size(); ++i)
-        out += HtmlPlayerRow(*all[i], static_cast<std::int32_t>(i + 1));
-      out += "</table>";
-    } else if (name == "players") {
-      const auto& all = Combined();
-      const auto& order = ByName();
-      for (std::size_t i = 0; i < order.size(); ++i)
-        out += HtmlPlayerRow(*all[static_cast<std::size_t>(order[i])], static_cast<std::int32_t>(i + 1));
-    } else if (const std::int32_t n = NumberAfter(name, "results");
-               n > 0 && n <= count && Documents.Tour(n - 1)) {
-      out += HtmlResultsTable(*Documents.Tour(n - 1), count > 1);
-    } else if (const std::int32_t n = NumberAfter(name, "cross");
-               n > 0 && n <= count && Documents.Tour(n - 1)) {
-      out += HtmlCrossTable(*Documents.Tour(n - 1));
-    } else if (const std::int32_t r = NumberAfter(name, "round"); r > 0 && r <= RoundLimit) {
-      out += HtmlRoundDesks(Documents, r);
-    } else if (name == "rounds") {
-      out += HtmlAllRounds(Documents);
-    } else if (name == "lastround") {
-      out += HtmlLastRound(Documents, Active);
-    } else {
-      return false;
+  enum TBlockKind : std::uint8_t { bkPlayersUpTo, bkPlayersOver, bkEachRound, bkEachRoundReversed, bkNewestRound };
+  struct TBlock {
+    TBlockKind Kind;
+    std::int32_t Players = 0;
+  };
+
+  std::optional<TBlock> BlockOf(std::string_view name) const {
+    if (const std::int32_t n = NumberAfter(name, "ifplayersupto"); n > 0) return TBlock{bkPlayersUpTo, n};
+    if (const std::int32_t n = NumberAfter(name, "ifplayersover"); n > 0) return TBlock{bkPlayersOver, n};
+    // Round blocks do not nest: the page grows with the rounds, never with a power of them.
+    if (RoundIndex >= 0) return std::nullopt;
+    if (name == "eachround") return TBlock{bkEachRound};
+    if (name == "eachroundreversed") return TBlock{bkEachRoundReversed};
+    if (name == "newestround") return TBlock{bkNewestRound};
+    return std::nullopt;
+  }
+
+  // Fills the page from pos into out (nullptr: only finds where the text ends) up to the %end% that
+  // closes the block being run, or to the end of the page; the position after that %end%.
+  std::size_t Run(std::size_t pos, std::string* out) {
+    std::size_t copied = pos;
+    auto flush = [&](std::size_t to) {
+      if (out != nullptr) out->append(Page.substr(copied, to - copied));
+      copied = to;
+    };
+    // As in ForEachPlaceholder: a "%" that opens no known name is text.
+    for (std::size_t p = Page.find('%', pos); p != std::string_view::npos;) {
+      std::size_t e = p + 1;
+      while (e < Page.size() && IsPlaceholderChar(Page[e])) ++e;
+      if (e >= Page.size() || Page[e] != '%' || e == p + 1) {
+        p = Page.find('%', p + 1);
+        continue;
+      }
+      const std::string_view name = Page.substr(p + 1, e - p - 1);
+      if (name == "end" && Depth > 0) {
+        flush(p);
+        return e + 1;
+      }
+      if (const auto block = BlockOf(name)) {
+        flush(p);
+        copied = RunBlock(*block, e + 1, out);
+        p = Page.find('%', copied);
+        continue;
+      }
+      flush(p);
+      if (!Append(out, name)) {
+        p = Page.find('%', p + 1);
+        continue;
+      }
+      copied = e + 1;
+      p = Page.find('%', copied);
     }
-    return true;
+    flush(Page.size());
+    return Page.size();
+  }
+
+  std::size_t RunBlock(const TBlock& block, std::size_t pos, std::string* out) {
+    ++Depth;
+    std::size_t end = pos;
+    const std::int32_t players = Players(Active);
+    switch (block.Kind) {
+    case bkPlayersUpTo:
+      end = Run(pos, players <= block.Players ? out : nullptr);
+      break;
+    case bkPlayersOver:
+      end = Run(pos, players > block.Players ? out : nullptr);
+      break;
+    default: {
+      const std::int32_t saved = RoundIndex;
+      RoundIndex = 0; // the round's own placeholders are known all through the block
+      end = Run(pos, nullptr);
+      const std::int32_t rounds =
+          std::min(Active.RoundCount, static_cast<std::int32_t>(Active.Rounds.size()));
+      if (out != nullptr)
+        for (std::int32_t k = 0; k < rounds; ++k) {
+          if (block.Kind == bkNewestRound && k > 0) break;
+          RoundIndex = block.Kind == bkEachRound ? k : rounds - 1 - k;
+          Run(pos, out);
+        }
+      RoundIndex = saved;
+    }
+    }
+    --Depth;
+    return end;
+  }
+
+  // The highest N such that the page holds prefix + 1 ... prefix + N.
+  static std::int32_t LastInSequence(std::string_view page, std::string_view prefix) {
+    std::vector<bool> present;
+    ForEachPlaceholder(page, [&](std::size_t, std::size_t, std::string_view name) {
+      // A number beyond what the template could hold in order can never be reached.
+      if (const std::int32_t r = NumberAfter(name, prefix);
+          r > 0 && static_cast<std::size_t>(r) <= page.size() / 8) {
+        if (present.size() <= static_cast<std::size_t>(r)) present.resize(static_cast<std::size_t>(r) + 1);
+        present[static_cast<std::size_t>(r)] = true;
+      }
+      return true;
+    });
+    std::int32_t last = 0;
+    while (last + 1 < static_cast<std::int32_t>(present.size()) &&
+           present[static_cast<std::size_t>(last + 1)])
+      ++last;
+    return last;
+  }
+
+  std::int32_t RoundLimit(std::string_view prefix) const {
+    for (const auto& [p, limit] : RoundLimits)
+      if (p == prefix) return limit;
+    return 0;
+  }
+
+  // Appends what the placeholder stands for (nothing when out is nullptr); false when the name is
+  // none of them here.
+  bool Append(std::string* out, std::string_view name) {
+    // The text is made only when it is wanted.
+    auto put = [out](auto&& make) {
+      if (out != nullptr) make(*out);
+      return true;
+    };
+    const std::int32_t count = Documents.Count();
+    // "all" + a name of the page's own tournament: the same for every open document.
+    const bool all = name.starts_with("all");
+    const std::string_view own = all ? name.substr(3) : name;
+    const TPageTours tours = all ? TPageTours(All) : TPageTours(Own);
+    if (name == "version") return put([&](std::string& o) { o += HtmlCreditLine(); });
+    if (name == "title") return put([&](std::string& o) { o += HtmlText(Active.Name); });
+    if (name == "site") return put([&](std::string& o) { o += HtmlText(Active.Site); });
+    if (name == "date")
+      return put([&](std::string& o) {
+        if (Active.StartTime != 0) o += DateText(Active.StartTime, ofHtml);
+      });
+    if (name == "year") return put([&](std::string& o) { o += YearText(Active.StartTime); });
+    // A text of its own, not a table cell: no rating leaves it empty.
+    if (name == "avgelo")
+      return put([&](std::string& o) {
+        if (Active.AverageRating != 0) o += Rating(Active.AverageRating);
+      });
+    if (name == "playercount") return put([&](std::string& o) { o += NumberToText(Players(Active), 0, ofHtml); });
+    if (name == "roundcount") return put([&](std::string& o) { o += NumberToText(Active.RoundCount, 0, ofHtml); });
+    if (name == "txt") return put([&](std::string& o) { o += Text(); });
+    if (const std::int32_t n = NumberAfter(name, "players"); n > 0 && n <= count)
+      return put([&](std::string& o) { AppendPlayerList(o, n - 1); });
+    if (own == "playerssortedbylot")
+      return put([&](std::string& o) {
+        o += HtmlPlayerListHeader();
+        const auto& players = PlayersOf(all);
+        for (std::size_t i = 0; i < players.size(); ++i) o += HtmlPlayerRow(*players[i], static_cast<std::int32_t>(i + 1));
+        o += "</table>";
+      });
+    if (own == "players")
+      return put([&](std::string& o) {
+        const auto& players = PlayersOf(all);
+        const auto& order = ByName(all);
+        for (std::size_t i = 0; i < order.size(); ++i)
+          o += HtmlPlayerRow(*players[static_cast<std::size_t>(order[i])], static_cast<std::int32_t>(i + 1));
+      });
+    if (name == "results") return put([&](std::string& o) { o += HtmlResultsTable(Active, false); });
+    if (const std::int32_t n = NumberAfter(name, "results"); n > 0 && n <= count && Documents.Tour(n - 1))
+      return put([&](std::string& o) { o += HtmlResultsTable(*Documents.Tour(n - 1), count > 1); });
+    if (name == "cross") return put([&](std::string& o) { o += HtmlCrossTable(Active); });
+    if (name == "standings") return put([&](std::string& o) { o += HtmlCrossTable(Active, true); });
+    if (const std::int32_t n = NumberAfter(name, "cross"); n > 0 && n <= count && Documents.Tour(n - 1))
+      return put([&](std::string& o) { o += HtmlCrossTable(*Documents.Tour(n - 1)); });
+    if (const std::int32_t r = NumberAfter(own, "round"); r > 0 && r <= RoundLimit(all ? "allround" : "round"))
+      return put([&](std::string& o) { o += HtmlRoundDesks(tours, r); });
+    if (own == "rounds") return put([&](std::string& o) { o += HtmlAllRounds(tours); });
+    if (own == "lastround") return put([&](std::string& o) { o += HtmlLastRound(tours, Active); });
+    if (RoundIndex >= 0) {
+      if (name == "roundnumber") return put([&](std::string& o) { o += NumberToText(RoundIndex + 1, 0, ofHtml); });
+      if (name == "rounddescription")
+        return put([&](std::string& o) { o += HtmlText(Active.RoundDescription(RoundIndex)); });
+      if (name == "rounddesks") return put([&](std::string& o) { o += HtmlRoundTable(Active, RoundIndex + 1); });
+    }
+    return false;
   }
 
   const std::string& Text() {
@@ -466,55 +611,81 @@ private:
     out += "</table>";
   }
 
-  // The players of every document in document and list order.
-  const std::vector<const TPlayer*>& Combined() {
-    if (CombinedPlayers.empty())
-      for (std::int32_t d = 0; d < Documents.Count(); ++d)
-        if (const TTour* t = Documents.Tour(d))
+  // The players of the page's tournament, or of every document in document and list order.
+  const std::vector<const TPlayer*>& PlayersOf(bool all) {
+    TPlayerSet& set = Sets[all ? 1 : 0];
+    if (!set.Listed) {
+      set.Listed = true;
+      for (const TTour* t : all ? TPageTours(All) : TPageTours(Own))
+        if (t != nullptr)
           for (std::int32_t i = 0; i < Players(*t); ++i)
-            CombinedPlayers.push_back(&t->Players[static_cast<std::size_t>(i)]);
-    return CombinedPlayers;
+            set.Players.push_back(&t->Players[static_cast<std::size_t>(i)]);
+    }
+    return set.Players;
   }
 
-  const std::vector<std::int32_t>& ByName() {
-    const auto& all = Combined();
-    if (NameOrder.size() != all.size()) {
+  const std::vector<std::int32_t>& ByName(bool all) {
+    const auto& players = PlayersOf(all);
+    TPlayerSet& set = Sets[all ? 1 : 0];
+    if (set.ByName.size() != players.size()) {
       std::vector<std::string> names;
-      names.reserve(all.size());
-      for (const TPlayer* p : all) names.push_back(p->Name);
-      NameOrder.resize(all.size());
-      std::iota(NameOrder.begin(), NameOrder.end(), 0);
-      SortStrings(NameOrder, names, static_cast<std::int32_t>(NameOrder.size()), false);
+      names.reserve(players.size());
+      for (const TPlayer* p : players) names.push_back(p->Name);
+      set.ByName.resize(players.size());
+      std::iota(set.ByName.begin(), set.ByName.end(), 0);
+      SortStrings(set.ByName, names, static_cast<std::int32_t>(set.ByName.size()), false);
     }
-    return NameOrder;
+    return set.ByName;
   }
+
+  struct TPlayerSet {
+    bool Listed = false;
+    std::vector<const TPlayer*> Players;
+    std::vector<std::int32_t> ByName;
+  };
 
   TTournamentDocuments& Documents;
   TTour& Active;
   std::int32_t ActiveIndex;
-  std::int32_t RoundLimit = 0;
+  // The page's own tournament, and every open document in order.
+  std::vector<const TTour*> Own, All;
+  std::array<std::pair<std::string_view, std::int32_t>, 2> RoundLimits{{{"round", 0}, {"allround", 0}}};
+  std::string_view Page;
+  std::int32_t Depth = 0;      // blocks open around the text being filled
+  std::int32_t RoundIndex = -1; // the round of the round block being filled; -1 outside one
   bool TextRead = false;
   std::string TextHtml;
-  std::vector<const TPlayer*> CombinedPlayers;
-  std::vector<std::int32_t> NameOrder;
+  std::array<TPlayerSet, 2> Sets;
 };
 
 } // namespace
 
-std::string HtmlLastRound(TTournamentDocuments& documents, const TTour& tour) {
+std::string HtmlLastRound(TPageTours tours, const TTour& tour) {
   const std::int32_t i = tour.RoundCount - 1;
   if (RoundOf(&tour, i) == nullptr) return {};
   std::string out =
       "<table class=\"desks\"><caption>" + NumberToText(i + 1, 0, ofHtml) + ". " + Translate("round");
   if (const std::string description = tour.RoundDescription(i); !description.empty())
     out += " &ndash; " + HtmlText(description);
-  out += "</caption><thead><tr><td align=\"center\">" + Caption(ciDesk) + "</td><td align=\"right\">" +
-         Caption(ciPlayerName) + "</td><td align=\"center\">" + Caption(ciResult) +
-         "</td><td align=\"left\">" + Caption(ciPlayerName) + "</td><td align=\"left\">" +
-         Caption(ciComment) + "</td></tr></thead>";
+  out += "</caption>" + DeskTableHead();
   for (std::int32_t j = 0;; ++j)
-    if (AppendDeskRow(out, documents, i, j, true)) break;
+    if (AppendDeskRow(out, tours, i, j, true)) break;
   out += "</table>";
+  return out;
+}
+
+std::string HtmlRoundTable(const TTour& tour, std::int32_t round) {
+  const std::int32_t i = round - 1;
+  const TRound* desks = RoundOf(&tour, i);
+  if (desks == nullptr) return {};
+  const std::string head = "<table class=\"desks\">" + DeskTableHead();
+  std::string out = RowBlockStart + head;
+  const TTour* const own[] = {&tour};
+  for (std::int32_t j = 0;; ++j) {
+    NextRow(out, head, j);
+    if (AppendDeskRow(out, own, i, j, true)) break;
+  }
+  out += RowBlockEnd;
   return out;
 }
 

@@ -428,7 +428,7 @@ bool LockTournament(TFileLock& lock, const std::string& fileName, TLockMode mode
   case lrBusy:
     break;
   }
-  Warning(Translate("The tournament %1 is in use by another program; try again later."), {fileName});
+  Warning(Translate("The tournament %1 is in use by another program; try again later."), {DisplayPath(fileName)});
   return false;
 }
 

@@ -232,7 +232,7 @@ bool ExportToTrf(TTour& tour, const std::string& trfFileName) {
   const std::string ext = ExtractFileExt(trfFileName);
   for (const TTournamentFileType& type : TournamentFileTypes)
     if (SameText(ext, std::string(".") + type.Extension)) {
-      Error(Translate("%1 is a file of a tournament; the report file needs another name."), {trfFileName});
+      Error(Translate("%1 is a file of a tournament; the report file needs another name."), {DisplayPath(trfFileName)});
       return false;
     }
   if (!WriteStringToFile(trfFileName, TrfText(tour), false, 0)) return false;

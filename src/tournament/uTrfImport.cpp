@@ -742,7 +742,7 @@ TTrfImportOutcome ImportFromTrf(const std::string& trfFileName, const std::strin
   for (const TTournamentFileType& type : TournamentFileTypes) {
     const std::string name = TournamentFileName(tin, type.Extension);
     if (FileOrDirExists(name)) {
-      Error(Translate("%1 already exists; the report file is imported into a new tournament only."), {name});
+      Error(Translate("%1 already exists; the report file is imported into a new tournament only."), {DisplayPath(name)});
       return tiRefused;
     }
   }
@@ -765,6 +765,6 @@ TTrfImportOutcome ImportFromTrf(const std::string& trfFileName, const std::strin
       std::filesystem::remove(FullPath(TournamentFileName(tin, type.Extension)), ec);
     return tiRefused;
   }
-  if (!dropped.empty()) Information(ReplaceParams(Translate("Imported %1."), {trfFileName}) + "\n" + dropped);
+  if (!dropped.empty()) Information(ReplaceParams(Translate("Imported %1."), {DisplayPath(trfFileName)}) + "\n" + dropped);
   return tiImported;
 }

@@ -11,7 +11,7 @@ TEST(Cli, HelpVersionAndUnknownCommand) {
 
   out.str("");
   EXPECT_EQ(RunCli({"--version"}, out, err), 0);
-  EXPECT_EQ(out.str().rfind("Zendrik-cli ", 0), 0u);
+  EXPECT_EQ(out.str().rfind("zendrik-cli ", 0), 0u);
 
   EXPECT_EQ(RunCli({}, out, err), 2);
   err.str("");

@@ -245,6 +245,9 @@ TEST_F(CliCommands, CheckEvalAndExport) {
   const std::string page = ReadText(Dir / "Club/Club.html");
   EXPECT_NE(page.find("<title>Club Championship</title>"), std::string::npos);
   EXPECT_NE(page.find("Anna Alpha"), std::string::npos);
+  // The page is the first tournament's alone: the players of the other one open beside it are not
+  // on it.
+  EXPECT_EQ(page.find("<td align=\"left\">A</td>"), std::string::npos) << page;
   EXPECT_FALSE(std::filesystem::exists(Dir / "Bad/Bad.html"));
   // Without a template there is nothing to export.
   EXPECT_EQ(Cli({"export-html", Path("Bad/Bad.tin")}).Code, 1);

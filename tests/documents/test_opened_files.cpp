@@ -5,6 +5,7 @@
 #include "DocumentsFixture.h"
 
 #include "documents/uFilePosCache.h"
+#include "documents/ufOpenedFiles.h"
 #include "storage/uLog.h"
 #include "storage/uParams.h"
 #include "storage/uWatch.h"
@@ -211,7 +212,7 @@ TEST_F(DocumentsTest, CaptionsOfTheWindowAndItsEntries) {
   Put(Dir + "x.txt", "x");
   files.OpenFile(Dir + "x.txt", false);
   files.UpdateUI();
-  EXPECT_EQ(files.FormCaption(), "Zendrik - " + ShortenPath(Dir + "x.txt"));
+  EXPECT_EQ(files.FormCaption(), "Zendrik - " + DisplayPath(Dir + "x.txt"));
   EXPECT_EQ(files.ApplicationTitle(), "x.txt");
   EXPECT_EQ(files.WindowMenu()[1].Caption, "&1 x.txt");
 
@@ -222,13 +223,13 @@ TEST_F(DocumentsTest, CaptionsOfTheWindowAndItsEntries) {
   files.Modified();
   Clock.Advance(185'000);
   files.UpdateUI();
-  EXPECT_EQ(files.FormCaption(), "Zendrik - (2/3) * " + ShortenPath(Dir + "T/a.txt") + " (Read Only)");
+  EXPECT_EQ(files.FormCaption(), "Zendrik - (2/3) * " + DisplayPath(Dir + "T/a.txt") + " (Read Only)");
   EXPECT_THAT(Captions(files.WindowMenu()), ElementsAre("<none>", "&1 x.txt", "&2 * a.txt (3:05) (Read Only)",
                                                         "&3 c.txt", "-", "Previous Window", "Next Window"));
-  // A file in the program's folder shows relative to it.
+  // A file in the program's folder shows with its full path, not relative to that folder.
   files.SetActive(2);
   files.UpdateUI();
-  EXPECT_EQ(files.FormCaption(), "Zendrik - (3/3) c.txt");
+  EXPECT_EQ(files.FormCaption(), "Zendrik - (3/3) " + Work() + "c.txt");
 
   files.NewFile();
   files.Modified();
@@ -238,6 +239,30 @@ TEST_F(DocumentsTest, CaptionsOfTheWindowAndItsEntries) {
   files.UpdateUI();
   EXPECT_EQ(files.FormCaption(), "Zendrik - (0/4)");
   EXPECT_EQ(LastNamePart(Dir + "T/"), "T/");
+}
+
+// A document opened by its stored name (as the file dialogs and the options file give it) is shown
+// by the name the user knows, in the caption, the recent files, the switcher and the questions.
+TEST_F(DocumentsTest, StoredNamesAreShownPlain) {
+  TOpenedFiles& files = TextFiles();
+  ::setenv("ZENDRIK_TOURS", (Dir + "home/tours").c_str(), 1);
+  ResetFolders(Work());
+  std::filesystem::create_directories(Dir + "home/tours");
+  Put(Dir + "home/tours/a.txt", "a");
+  const std::string stored = ShortenPath(Dir + "home/tours/a.txt");
+  ASSERT_EQ(stored.find('%'), 0u) << stored;
+  ASSERT_TRUE(files.OpenFile(stored, false));
+  files.Modified();
+  files.UpdateUI();
+  EXPECT_THAT(files.FormCaption(), testing::EndsWith("* ~/tours/a.txt"));
+  files.Reopen.UpdateMenu();
+  EXPECT_EQ(files.Reopen.Menu()[0].Caption, "&0 ~/tours/a.txt");
+  EXPECT_EQ(SwitcherCell(files, 0, 2), "~/tours/");
+  Presenter.AnswerCaption("Cancel");
+  files.CloseFile(0);
+  ASSERT_FALSE(Presenter.Shown.empty());
+  EXPECT_EQ(Presenter.Shown.back().Text.rfind("~/tours/a.txt\n", 0), 0u) << Presenter.Shown.back().Text;
+  ::unsetenv("ZENDRIK_TOURS");
 }
 
 TEST_F(DocumentsTest, NextAndPreviousWindowPassThroughNone) {

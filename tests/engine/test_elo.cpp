@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/uEloFunctions.h"
@@ -24,10 +25,24 @@ TEST(Elo, ScoreForDifferenceNearestWithTiesToSmaller) {
   struct Case {
     long double d;
     int percent;
-  } cases[] = {{0, 50},    {100, 64},  {3.5L, 50},  {-3.5L, 49}, {1000, 100},
-               {-1000, 0}, {765, 100}, {5000, 100}, {300, 85}};
+  } cases[] = {{0, 50},    {100, 64},  {3.5L, 50},  {-3.5L, 49}, {1000, 100}, {-1000, 0}, {765, 100},
+               {5000, 100}, {300, 85}, {61, 58},    {-61, 41},   {1001, 100}, {-1001, 0}, {-0.0L, 50},
+               {2100, 100}, {-3000, 0}, {0x1p40L, 100}, {1000.5L, 100}, {-1000.5L, 0},
+               // Where no distance can be told from another, the first fraction is as near as any.
+               {1e30L, 0}, {std::numeric_limits<long double>::infinity(), 0}, {std::nanl(""), 0}};
   for (const Case& c : cases)
     EXPECT_EQ(ScoreForDifference(c.d), c.percent / 100.0L) << static_cast<double>(c.d);
+  // Every whole difference, as the standings ask: the nearest fraction, the first of equally near.
+  for (int d = -1100; d <= 1100; ++d) {
+    const long double got = ScoreForDifference(d);
+    const int best = static_cast<int>(std::lround(static_cast<double>(got * 100)));
+    ASSERT_EQ(got, best / 100.0L) << d;
+    const int distance = std::abs(RatingDifference(best / 100.0L) - d);
+    for (int i = 0; i <= 100; ++i) {
+      const int other = std::abs(RatingDifference(i / 100.0L) - d);
+      ASSERT_TRUE(i < best ? other > distance : other >= distance) << d << " " << i;
+    }
+  }
 }
 
 TEST(Elo, ExpectedPercent) {

@@ -188,18 +188,37 @@ TEST(Standings, RankingOfAFieldFullOfTies) {
       t.TourType = type;
       std::vector<std::int32_t> expected(t.Players.size());
       std::iota(expected.begin(), expected.end(), 0);
-      auto key = [&](std::int32_t i) {
-        const TPlayer& p = t.Players[static_cast<std::size_t>(i)];
+      auto figures = [&](const TPlayer& p) {
         return std::make_tuple(p.Score, !fide && type != ttEvery ? p.Buchholz : 0,
                                fide ? 0 : p.SonnebornBerger, p.OpponentRating, p.Rating,
                                static_cast<int>(p.Title));
       };
+      auto key = [&](std::int32_t i) { return figures(t.Players[static_cast<std::size_t>(i)]); };
       std::stable_sort(expected.begin(), expected.end(), [&](std::int32_t a, std::int32_t b) {
         if (key(a) != key(b)) return key(a) > key(b);
         return CompareStringsLocale(t.Players[static_cast<std::size_t>(a)].Name,
                                     t.Players[static_cast<std::size_t>(b)].Name) < 0;
       });
       EXPECT_EQ(t.RankPlayers(fide), expected) << "type " << type << " fide " << fide;
+
+      // The field already in that order keeps it; two neighbours of equal figures whose names stand
+      // the wrong way round are put right.
+      TTour sorted = t;
+      for (std::size_t i = 0; i < expected.size(); ++i)
+        sorted.Players[i] = t.Players[static_cast<std::size_t>(expected[i])];
+      std::vector<std::int32_t> kept(expected.size());
+      std::iota(kept.begin(), kept.end(), 0);
+      EXPECT_EQ(sorted.RankPlayers(fide), kept);
+      bool swapped = false;
+      for (std::size_t i = 1; i < kept.size() && !swapped; ++i)
+        if (figures(sorted.Players[i - 1]) == figures(sorted.Players[i]) &&
+            CompareStringsLocale(sorted.Players[i - 1].Name, sorted.Players[i].Name) < 0) {
+          std::swap(sorted.Players[i - 1], sorted.Players[i]);
+          std::swap(kept[i - 1], kept[i]);
+          swapped = true;
+        }
+      ASSERT_TRUE(swapped);
+      EXPECT_EQ(sorted.RankPlayers(fide), kept) << "type " << type << " fide " << fide;
     }
 }
 

@@ -35,6 +35,11 @@ struct TCase {
   const char* Messages;
 };
 
+// The listing and a failure name the expression, not the case's bytes.
+void PrintTo(const TCase& c, std::ostream* os) {
+  *os << '"' << c.Text << "\" = " << static_cast<double>(c.Value);
+}
+
 class ExpressionValues : public testing::TestWithParam<TCase> {};
 
 TEST_P(ExpressionValues, GiveValueAndMessages) {

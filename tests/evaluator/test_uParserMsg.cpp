@@ -25,10 +25,10 @@ TEST(TParserMessages, ShowAndClearShowsOneErrorThenEmpties) {
   EXPECT_TRUE(presenter.Shown.empty());
 
   list.AddParserMessage(0, 0, mlError, "X", 1, 0);
-  list.ShowAndClear("a.tro");
+  list.ShowAndClear("/srv/a.tro");
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(presenter.Shown[0].Level, mlError);
-  EXPECT_EQ(presenter.Shown[0].Text, "Parsing file 'a.tro'\n[Error] (1, 1..2): X");
+  EXPECT_EQ(presenter.Shown[0].Text, "Parsing file '/srv/a.tro'\n[Error] (1, 1..2): X");
   EXPECT_EQ(list.Count(), 0);
 
   list.AddParserMessage(0, 0, mlError, "Y", 1, 0);

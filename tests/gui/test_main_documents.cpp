@@ -81,7 +81,7 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   ASSERT_EQ(Dialogs.Requests.size(), 1u);
   EXPECT_EQ(Dialogs.Requests[0].Settings.Title, "Open Tournament");
   ASSERT_EQ(window.OpenedFiles.Count(), 2);
-  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + ShortenPath(b));
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + DisplayPath(b));
   EXPECT_EQ(ActiveTour, window.Documents->Tour(1));
   EXPECT_EQ(window.TournamentName(), "Zendrik Sample Open 2026");
 
@@ -95,7 +95,7 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   SwitchKey(window, Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 0);
   EXPECT_EQ(ActiveTour, window.Documents->Tour(0));
-  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (1/2) " + ShortenPath(a));
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (1/2) " + DisplayPath(a));
   SwitchKey(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), -1);
 
@@ -113,14 +113,14 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   // A change, then F12: saved under a new name with the whole set.
   ActiveTour->Name = "Renamed Open";
   window.OpenedFiles.Modified();
-  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) * " + ShortenPath(b));
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) * " + DisplayPath(b));
   Dialogs.Accept({Work() + "New.tin"});
   Key(window, Qt::Key_F12, Qt::NoModifier);
   EXPECT_EQ(window.OpenedFiles.GetItem(1)->FileName, ShortenPath(Work() + "New.tin"));
   for (const char* ext : {"tin", "tpl", "tro", "trd"})
     EXPECT_TRUE(FileExistsEx(Work() + "New." + ext)) << ext;
   EXPECT_NE(Slurp(Work() + "New.tin").find("Name=Renamed Open"), std::string::npos);
-  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + ShortenPath(Work() + "New.tin"));
+  EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (2/2) " + DisplayPath(Work() + "New.tin"));
   EXPECT_EQ(Action(window, "WindowItem1")->text(), "&2 New.tin");
 
   // An unsaved change in the first; closing the window asks, No drops it, both documents close.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -16,11 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "engine/uTexts.h"
+#include "gui/shots.h"
 #include "gui/uMain.h"
 #include "gui/uShell.h"
 #include "gui/uTranslateForm.h"
@@ -141,6 +144,34 @@ TEST_F(ShellGuiTest, SecondStartHandsItsCommandLineOverAndExitsWithOne) {
   const std::string log = Slurp(Dir + "config/Zendrik/Log/zendrik.log");
   EXPECT_NE(log.find("Reading command line: "), std::string::npos) << log;
   EXPECT_NE(log.find(Dir + "home/My File.tin"), std::string::npos) << log; // made absolute by the sender
+}
+
+// The terminal's questions are answered without a display and without starting the program.
+TEST_F(ShellGuiTest, HelpVersionAndUnknownOptionsAnswerInTheTerminal) {
+  QProcessEnvironment environment = Environment();
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(variable);
+  const auto run = [&environment](const QStringList& arguments) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(ZENDRIK_APP_PATH, arguments);
+    EXPECT_TRUE(program.waitForFinished(30000));
+    return std::tuple(program.exitCode(), program.readAllStandardOutput().toStdString(),
+                      program.readAllStandardError().toStdString());
+  };
+  for (const char* help : {"--help", "-h", "-Help"}) {
+    const auto [code, out, err] = run({help});
+    EXPECT_EQ(code, 0) << help;
+    EXPECT_EQ(out.rfind("Usage: zendrik ", 0), 0u) << out;
+    EXPECT_EQ(err, "");
+  }
+  const auto [code, out, err] = run({"--version"});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(out, std::string("zendrik ") + ProductVersion + "\n");
+  const auto [badCode, badOut, badErr] = run({"My.tin", "--minimised"});
+  EXPECT_EQ(badCode, 2);
+  EXPECT_EQ(badOut, "");
+  EXPECT_EQ(badErr, "zendrik: unknown option '--minimised'\nTry 'zendrik --help' for the options.\n");
+  EXPECT_FALSE(std::filesystem::exists(Dir + "config/Zendrik/Log")) << "the program started";
 }
 
 TEST_F(ShellGuiTest, StaleSocketNeverBlocksAStart) {
@@ -298,7 +329,7 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   TQtShell shell([] { return std::make_unique<TfMain>(); });
   shell.CreateMainWindow();
   shell.AddShellMenu();
-  TfGlobalOptions optionsDialog([](int) {});
+  TfGlobalOptions optionsDialog([](int) {}, nullptr, true);
   TfAbout about;
   TfSounds sounds;
   TfTournamentOptions tournamentOptions;
@@ -332,11 +363,40 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   StopShellServices();
 }
 
+TEST_F(ShellGuiTest, FirstStartPictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  StartShellServices();
+  for (const char* name : {"English", "German", "Czech"}) {
+    TDictionary dictionary(Dir + "work/Languages/");
+    SetDictionary(std::string(name) == "English" ? nullptr : &dictionary);
+    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+    TfGlobalOptions first([](int) {}, nullptr, true);
+    first.show();
+    shots::Save(first, std::string("first-start-") + name);
+    SetDictionary(nullptr);
+  }
+  StopShellServices();
+}
+
 TEST_F(ShellGuiTest, GlobalOptionsDialogAppliesEachChangeAtOnce) {
   StartShellServices();
   TQtShell shell([] { return std::make_unique<TfMain>(); });
   shell.CreateMainWindow();
+  {
+    // The first start's question: everything that reaches beyond the program is off until chosen.
+    TfGlobalOptions first([](int) {}, nullptr, true);
+    EXPECT_NE(first.findChild<QLabel*>("LabelFirstStart"), nullptr);
+    for (const char* name : {"CheckBoxStartMenuIcon", "CheckBoxDesktopIcon", "CheckBoxRunAfterStartUp",
+                             "CheckBoxAutomaticallyCheckForUpdate"}) {
+      auto* box = first.findChild<QCheckBox*>(name);
+      ASSERT_NE(box, nullptr) << name;
+      EXPECT_FALSE(box->isChecked()) << name;
+      EXPECT_TRUE(box->isEnabled()) << name; // no package installed this program
+    }
+  }
   TfGlobalOptions dialog([&shell](int option) { shell.OptionChanged(option); });
+  EXPECT_EQ(dialog.findChild<QLabel*>("LabelFirstStart"), nullptr);
   EXPECT_EQ(dialog.findChild<QCheckBox*>("CheckBoxQuickLaunchIcon"), nullptr); // no such bar here
   auto* autostart = dialog.findChild<QCheckBox*>("CheckBoxRunAfterStartUp");
   ASSERT_NE(autostart, nullptr);

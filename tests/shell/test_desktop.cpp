@@ -41,34 +41,95 @@ TEST_F(ShellTest, ShortcutsFollowTheirOptionsAndAreReadBack) {
   ApplyGlobalOption(goRunAfterStartUp);
 
   const std::string autostart = Slurp(Config() + "autostart/zendrik.desktop");
-  EXPECT_NE(autostart.find("Exec=\"/opt/zen drik/zendrik\" -Minimized\n"), std::string::npos) << autostart;
+  EXPECT_NE(autostart.find("Exec=\"/opt/zen drik/zendrik\" -Minimized\nTryExec=/opt/zen drik/zendrik\n"),
+            std::string::npos)
+      << autostart;
   const std::string desktop = Home() + "Schreibtisch/zendrik.desktop";
   EXPECT_NE(Slurp(desktop).find("Exec=\"/opt/zen drik/zendrik\" %F\n"), std::string::npos);
   EXPECT_EQ(std::filesystem::status(desktop).permissions() & std::filesystem::perms::owner_exec,
             std::filesystem::perms::owner_exec);
 
-  // Read back at start: a first run creates the menu entry; the rest is whether the files exist.
+  // Read back at start from whether the files exist; a first run writes nothing by itself.
   std::filesystem::remove(desktop);
   ResetFolders(Work());
   std::filesystem::remove_all(Config() + "Zendrik");
   ResetFolders(Work()); // the per-user folder did not exist: a first run
   ASSERT_FALSE(NotFirstRun());
   ReadShortcutOptions();
-  EXPECT_TRUE(Exists(Data() + "applications/zendrik.desktop"));
-  EXPECT_EQ(options.Value(goStartMenuIcon), 1);
+  EXPECT_FALSE(Exists(Data() + "applications"));
+  EXPECT_EQ(options.Value(goStartMenuIcon), 0);
   EXPECT_EQ(options.Value(goDesktopIcon), 0);
   EXPECT_EQ(options.Value(goRunAfterStartUp), 1);
 
+  // The user's menu entry never takes the name of the entry a package installs.
+  options.SetValue(goStartMenuIcon, 1);
+  ApplyGlobalOption(goStartMenuIcon);
+  EXPECT_EQ(ShortcutFileName(scStartMenu), Data() + "applications/zendrik-user.desktop");
+  EXPECT_TRUE(Exists(Data() + "applications/zendrik-user.desktop"));
+  EXPECT_FALSE(Exists(Data() + "applications/zendrik.desktop"));
   options.SetValue(goRunAfterStartUp, 0);
   ApplyGlobalOption(goRunAfterStartUp);
   options.SetValue(goStartMenuIcon, 0);
   ApplyGlobalOption(goStartMenuIcon);
   EXPECT_FALSE(Exists(Config() + "autostart/zendrik.desktop"));
-  EXPECT_FALSE(Exists(Data() + "applications/zendrik.desktop"));
+  EXPECT_FALSE(Exists(Data() + "applications/zendrik-user.desktop"));
   EXPECT_EQ(ShortcutFileName(scQuickLaunch), "");
   options.Detach();
   SetGlobalOptions(nullptr);
   SetShortcutProgram({});
+}
+
+// Installed from a package, the package's entry is the program's menu entry: the user's own one is
+// never written beside it, and an own entry of earlier versions under the package's name (which
+// hid the package's entry and outlived it) goes; a file of that name the user made stays.
+TEST_F(ShellTest, TheInstalledMenuEntryIsNeverShadowed) {
+  const std::string prefix = Dir + "usr/";
+  std::filesystem::create_directories(prefix + "share/applications");
+  std::filesystem::create_directories(prefix + "lib/zendrik");
+  Put(prefix + "share/applications/zendrik.desktop", "[Desktop Entry]\nExec=zendrik %F\n");
+  const auto savedDirs = Get("XDG_DATA_DIRS");
+  ::setenv("XDG_DATA_DIRS", (Dir + "none/:" + prefix + "share").c_str(), 1);
+  TDIniFile ini(Dir + "o.ini");
+  TGlobalOptions options;
+  SetGlobalOptions(&options);
+  options.Attach(ini);
+
+  // A program of another prefix (a build folder) is no installed one.
+  SetShortcutProgram(Dir + "build/zendrik");
+  EXPECT_EQ(SystemMenuEntry(), "");
+  SetShortcutProgram(prefix + "lib/zendrik/zendrik");
+  EXPECT_EQ(SystemMenuEntry(), prefix + "share/applications/zendrik.desktop");
+
+  const std::string old = Data() + "applications/zendrik.desktop";
+  std::filesystem::create_directories(Data() + "applications");
+  Put(old, ApplicationEntryText("%F"));
+  ASSERT_TRUE(Exists(old));
+  ReadShortcutOptions();
+  EXPECT_FALSE(Exists(old));
+  EXPECT_FALSE(Exists(ShortcutFileName(scStartMenu)));
+  EXPECT_EQ(options.Value(goStartMenuIcon), 1); // the installed entry
+  EXPECT_TRUE(MenuEntryInstalled());
+  options.SetValue(goStartMenuIcon, 1);
+  ApplyGlobalOption(goStartMenuIcon);
+  EXPECT_FALSE(Exists(ShortcutFileName(scStartMenu)));
+
+  // Without an installed entry the old own entry moves to the user's name; the user's own file of
+  // that name is no entry of the program's.
+  SetShortcutProgram(Dir + "build/zendrik");
+  Put(old, ApplicationEntryText("%F"));
+  ReadShortcutOptions();
+  EXPECT_FALSE(Exists(old));
+  EXPECT_TRUE(Exists(ShortcutFileName(scStartMenu)));
+  EXPECT_EQ(options.Value(goStartMenuIcon), 1);
+  const std::string users = "[Desktop Entry]\nName=My Zendrik\nExec=zendrik -NoOpen\nStartupWMClass=zendrik\n";
+  Put(old, users);
+  ReadShortcutOptions();
+  EXPECT_EQ(Slurp(old), users);
+
+  options.Detach();
+  SetGlobalOptions(nullptr);
+  SetShortcutProgram({});
+  Restore("XDG_DATA_DIRS", savedDirs);
 }
 
 TEST_F(ShellTest, FileTypesRegisterTestAndUnregisterOnlyTheirOwnPieces) {
@@ -94,7 +155,7 @@ TEST_F(ShellTest, FileTypesRegisterTestAndUnregisterOnlyTheirOwnPieces) {
   EXPECT_NE(package.find("<comment>Tournament Info</comment>"), std::string::npos);
   EXPECT_NE(package.find("<glob pattern=\"*.tin\"/>"), std::string::npos);
   EXPECT_NE(
-      Slurp(Data() + "applications/zendrik-open-tin.desktop").find("Exec=/usr/lib/zendrik/zendrik %f\n"),
+      Slurp(Data() + "applications/zendrik-open-tin.desktop").find("Exec=/usr/lib/zendrik/zendrik %f\nTryExec=/usr/lib/zendrik/zendrik\n"),
       std::string::npos);
   EXPECT_EQ(Slurp(Data() + "icons/hicolor/scalable/mimetypes/application-x-zendrik-tin.svg"), "<svg/>");
   EXPECT_EQ(Slurp(Config() + "mimeapps.list"),
@@ -168,13 +229,15 @@ TEST_F(ShellTest, TheEntrySequenceKeepsItsOrder) {
   EXPECT_EQ(second.Steps, TArrayOfString{"instance"});
   EXPECT_EQ(MainIni(), nullptr);
 
-  // A first run with the options' defaults: splash, update check, the options dialog.
+  // A first run with the options' defaults: the splash and the options dialog, which asks before
+  // anything reaches beyond the program, so no update check.
   std::filesystem::remove_all(Config() + "Zendrik");
   ResetFolders(Work());
   TRecordingHost first;
   EXPECT_EQ(RunProgram(first, "zendrik -Exit"), 0);
-  EXPECT_EQ(first.Steps, (TArrayOfString{"instance", "splash", "update", "main", "exit", "menu", "translate",
-                                         "options", "release", "loop", "free"}));
+  EXPECT_EQ(first.Steps, (TArrayOfString{"instance", "splash", "main", "exit", "menu", "translate", "options",
+                                         "release", "loop", "free"}));
+  EXPECT_FALSE(Exists(Data() + "applications"));
   // The options were written at shutdown: the next start is no first run and checks no update.
   const std::string ini = Slurp(Config() + "Zendrik/zendrik.ini");
   EXPECT_NE(ini.find("RunCount=1"), std::string::npos) << ini;

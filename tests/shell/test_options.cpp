@@ -17,7 +17,7 @@ TEST_F(OptionsTest, ReadingClampsMigratesAndCounts) {
   auto ini = Ini(
       "[Statistics]\r\nVersion=0.0.1\r\nRunCount=4\r\nRunTime=1000\r\nReadCount=7\r\n"
       "[Global Options]\r\nStartMenuIcon=3\r\nCheckForUpdateDaysPeriod=400\r\nWindowBackgroundColor=255\r\n"
-      "[Options]\r\nViewSplashScreen=0\r\nAutomaticallyCheckForUpdate=0\r\nLastUpdate=2020-01-02\r\n");
+      "[Options]\r\nViewSplashScreen=0\r\nAutomaticallyCheckForUpdate=1\r\nLastUpdate=2020-01-02\r\n");
   TGlobalOptions options;
   options.Attach(*ini);
   EXPECT_EQ(options.Options[goShowSplashScreenWhenApplicationStarts].Name,
@@ -25,10 +25,12 @@ TEST_F(OptionsTest, ReadingClampsMigratesAndCounts) {
   EXPECT_EQ(options.Value(goStartMenuIcon), 1);
   EXPECT_EQ(options.Value(goCheckForUpdateDaysPeriod), 365);
   EXPECT_EQ(options.Value(goWindowBackgroundColor), 255);
-  EXPECT_EQ(options.Value(goDesktopIcon), 1); // missing: the default
+  // Missing: the default, off for everything that reaches beyond the program.
+  EXPECT_EQ(options.Value(goDesktopIcon), 0);
   EXPECT_EQ(options.Value(goRunAfterStartUp), 0);
+  EXPECT_TRUE(options.Flag(goWindowBackgroundTexture));
   EXPECT_FALSE(options.Flag(goShowSplashScreenWhenApplicationStarts)); // taken over from the old keys
-  EXPECT_FALSE(options.Flag(goAutomaticallyCheckForUpdate));
+  EXPECT_TRUE(options.Flag(goAutomaticallyCheckForUpdate));
   EXPECT_EQ(options.Statistics.RunCount, 5);
   EXPECT_EQ(options.Statistics.Version, "0.0.1");
   EXPECT_GT(options.LastUpdate, 43000.0);

@@ -347,7 +347,7 @@ TEST_F(FileTest, TargetFolderGoneOrClosedKeepsEverythingElse) {
   std::filesystem::remove_all(Work() + "sub");
   EXPECT_FALSE(file.Close());
   ASSERT_FALSE(Presenter.Shown.empty());
-  EXPECT_EQ(Presenter.Shown.back().Text, "Error Code 2 - No such file or directory\n'sub/x.tin'");
+  EXPECT_EQ(Presenter.Shown.back().Text, "Error Code 2 - No such file or directory\n'" + Work() + "sub/x.tin'");
 
   Presenter.Shown.clear();
   EXPECT_FALSE(WriteStringToFile("nowhere/x.tin", "data"));

@@ -47,6 +47,27 @@ TEST_F(FilesTest, TemporaryFolderIsPrivateAndNeverPlanted) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// A name is shown as the user would type it: never %NAME% nor relative to the program's folder.
+TEST_F(FilesTest, DisplayedPathsArePlain) {
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", (Dir + "home/").c_str(), 1);
+  ::setenv("ZENDRIK_T", (Dir + "home/tours").c_str(), 1);
+  ResetFolders(Work());
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {ShortenPath(Dir + "home/tours/a.tin"), "~/tours/a.tin"}, // stored as %ZENDRIK_T%/a.tin
+      {"%HOME%/b.tin", "~/b.tin"},
+      {Dir + "home", Dir + "home"}, // the home folder itself, and names only beginning like it
+      {Dir + "homework/c.tin", Dir + "homework/c.tin"},
+      {"Sample/Sample.tin", Work() + "Sample/Sample.tin"},
+      {"/srv/t.tin", "/srv/t.tin"},
+      {"", ""},
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(DisplayPath(name), shown) << name;
+  ::setenv("HOME", oldHome.c_str(), 1);
+  ::unsetenv("ZENDRIK_T");
+  ResetFolders(Work());
+}
+
 TEST_F(FilesTest, PathsExpandAndShorten) {
   ::setenv("ZENDRIK_T", (Dir + "tours").c_str(), 1);
   ResetFolders(Work());

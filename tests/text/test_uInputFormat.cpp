@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
+#include "evaluator/uDParser.h"
 #include "evaluator/uParserMsg.h"
 #include "platform/uMessagePresenter.h"
 #include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
+#include "text/uStrings.h"
 
 namespace {
 
@@ -65,6 +68,84 @@ TEST(TextToInt, FastPathMatchesTheParser) {
       EXPECT_EQ(TextToInt(text, false, min, 5, max, d, &fast), TextToInt(spaced, false, min, 5, max, d, &slow)) << text;
       EXPECT_EQ(fast.Count(), slow.Count()) << text;
     }
+}
+
+// What the evaluator makes of a text, as TextToReal reads it without its shortcut for plain numbers:
+// the value, the messages of the evaluation and those of a caller's list (which also hears of text
+// left over).
+struct TEvaluated {
+  long double Value = 0;
+  std::string Raised, Listed;
+};
+
+TEvaluated Evaluated(std::string_view text, bool useLocale, long double min, long double def, long double max) {
+  auto first = [](const std::string& s) { return s.substr(0, s.empty() ? 0 : Utf8CharLength(s, 0)); };
+  TEvaluated e;
+  TParserMessages messages;
+  {
+    TDParser parser(text);
+    parser.Messages = &messages;
+    parser.DecimalSeparator = useLocale ? first(LocaleFormats.DecimalSeparator) : ".";
+    parser.ThousandSeparator = useLocale ? first(LocaleFormats.ThousandSeparator) : ",";
+    e.Value = parser.EvaluateInRange(min, def, max);
+    e.Raised = messages.MessagesText();
+  }
+  e.Listed = messages.MessagesText();
+  return e;
+}
+
+// Every number of a tournament's files is read without the parser when it is a plain number; for
+// every text, plain or not, the value and the messages are the evaluator's, in both forms, with a
+// message list and without one.
+void ExpectTheEvaluatorsAnswers(bool useLocale) {
+  const char* texts[] = {"0", "7", "007", "-1", "+1", "-0", "+0", "1.5", "2.", "-2.5", "0.1", "2.675", "1.05",
+                         "0.1234567890123456789012345", "123456789012345678", "12345678901234567890123",
+                         "00000000000000000000001", "2147483647", "2147483648", "-2147483649", "4294967296",
+                         "150", "-5", "1e3", ".5", "-", "+", "", " 5", "5 ", "1,500", "1.2.3", "--1", "+-1",
+                         "1-", "abc", "5%", "MAX", "0x10", "1:30", "1,5", "1.500,5", "\xd9\xa1", "5\n"};
+  const struct {
+    std::int32_t Min, Default, Max, Denominator;
+  } ranges[] = {{0, 0, 2147483647, 1}, {-1, -1, 10, 1}, {0, 7, 100, 10}, {1900, 1900, 3000, 1}, {-2147483647 - 1, 0, 2147483647, 1}};
+  for (const char* text : texts) {
+    SCOPED_TRACE(std::string("text '") + text + "'" + (useLocale ? " typed" : ""));
+    for (const auto& r : ranges) {
+      const long double d = r.Denominator;
+      const TEvaluated e = Evaluated(text, useLocale, r.Min / d, r.Default / d, r.Max / d);
+      const long double scaled = std::round(d * e.Value);
+      const std::int32_t expected = std::isnan(scaled) ? 0
+                                    : scaled >= 2147483647.0L ? 2147483647
+                                    : scaled <= -2147483648.0L ? -2147483647 - 1
+                                                               : static_cast<std::int32_t>(scaled);
+      TParserMessages list;
+      EXPECT_EQ(TextToInt(text, useLocale, r.Min, r.Default, r.Max, r.Denominator, &list), expected) << r.Max;
+      EXPECT_EQ(list.MessagesText(), e.Listed) << r.Max;
+      try {
+        EXPECT_EQ(TextToInt(text, useLocale, r.Min, r.Default, r.Max, r.Denominator), expected) << r.Max;
+        EXPECT_EQ(e.Raised, "") << r.Max;
+      } catch (const EConvertError& error) {
+        EXPECT_EQ(error.what(), e.Raised) << r.Max;
+      }
+    }
+    for (auto [min, max] : {std::pair{-1.1e4932L, 1.1e4932L}, {-10.0L, 10.0L}}) {
+      const TEvaluated e = Evaluated(text, useLocale, min, 0.25L, max);
+      TParserMessages list;
+      const long double value = TextToReal(text, useLocale, &list, min, 0.25L, max);
+      EXPECT_EQ(value, e.Value);
+      EXPECT_EQ(std::signbit(value), std::signbit(e.Value));
+      EXPECT_EQ(list.MessagesText(), e.Listed);
+    }
+    TParserMessages list;
+    const TEvaluated e = Evaluated(text, useLocale, 0, 0, 9223372036854775807.0L);
+    EXPECT_EQ(TextToInt64(text, useLocale, 0, 0, 9223372036854775807LL, 1, &list),
+              e.Value >= 9223372036854775807.0L ? 9223372036854775807LL : static_cast<std::int64_t>(std::round(e.Value)));
+    EXPECT_EQ(TextToCardinal(text, useLocale, 0, 0, 4294967295u, 1, &list),
+              e.Value >= 4294967295.0L ? 4294967295u : static_cast<std::uint32_t>(std::round(std::min(e.Value, 4294967295.0L))));
+  }
+}
+
+TEST(TextToInt, PlainNumbersReadAsTheEvaluatorReadsThem) {
+  ExpectTheEvaluatorsAnswers(false);
+  ExpectTheEvaluatorsAnswers(true);
 }
 
 TEST(TextToReal, FileFormNumbers) {
@@ -228,6 +309,11 @@ protected:
   void TearDown() override { LocaleFormats = Saved; }
   TLocaleFormats Saved;
 };
+
+TEST_F(GermanLocale, PlainNumbersReadAsTheEvaluatorReadsThem) {
+  ExpectTheEvaluatorsAnswers(false);
+  ExpectTheEvaluatorsAnswers(true);
+}
 
 TEST_F(GermanLocale, DisplayFormReadsTheLocaleSeparatorsAndDates) {
   EXPECT_EQ(TextToReal("1.500,5", true, nullptr, 0, 0, 1e6L), 1500.5L);

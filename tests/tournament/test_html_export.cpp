@@ -44,6 +44,12 @@ public:
   std::vector<std::string> Names;
   std::vector<std::unique_ptr<TTour>> Tours;
   std::int32_t Active = 0;
+  // Every open tournament, in order, as the "all" placeholders put them side by side.
+  std::vector<const TTour*> All() const {
+    std::vector<const TTour*> tours;
+    for (const auto& t : Tours) tours.push_back(t.get());
+    return tours;
+  }
 };
 
 void AddPlayers(TTour& t, std::initializer_list<const char*> names, std::int32_t rating = 2000) {
@@ -207,7 +213,8 @@ TEST(HtmlExport, RoundsSideBySide) {
   AddRound(a, {TDesk{0, 1, rsDraw, ""}, TDesk{2, 3, rsNone, ""}, TDesk{4, 5, rsLoss, ""}, TDesk{6, -1, rsFree, "bye"}});
   AddRound(b, {TDesk{0, 1, rsWin, ""}});
   AddRound(b, {TDesk{0, 2, rsWin, ""}, TDesk{1, 3, rsNone, ""}});
-  const std::string round2 = HtmlRoundDesks(docs, 2);
+  const std::vector<const TTour*> both{&a, &b};
+  const std::string round2 = HtmlRoundDesks(both, 2);
   EXPECT_EQ(std::count(round2.begin(), round2.end(), '\n'), 0);
   std::size_t rows = 0;
   for (std::size_t p = round2.find("<tr"); p != std::string::npos; p = round2.find("<tr", p + 1)) ++rows;
@@ -216,13 +223,13 @@ TEST(HtmlExport, RoundsSideBySide) {
   EXPECT_THAT(round2, EndsWith("<td>&nbsp;</td><td align=\"right\">&nbsp;</td><td align=\"center\">&nbsp;</td>"
                                "<td>&nbsp;</td></tr>"));
   // A round that no document has still gives one empty row.
-  EXPECT_EQ(HtmlRoundDesks(docs, 5), "<tr class=\"even\"><td align=\"right\">&nbsp;</td><td align=\"center\">&nbsp;"
+  EXPECT_EQ(HtmlRoundDesks(both, 5), "<tr class=\"even\"><td align=\"right\">&nbsp;</td><td align=\"center\">&nbsp;"
                                      "</td><td>&nbsp;</td><td align=\"right\">&nbsp;</td><td align=\"center\">&nbsp;"
                                      "</td><td>&nbsp;</td></tr>");
   // The round placeholders stop at the first missing number.
   EXPECT_THAT(FillHtmlTemplate(docs, "%round1%%round3%"), EndsWith("%round3%"));
 
-  const std::string all = HtmlAllRounds(docs);
+  const std::string all = HtmlAllRounds(both);
   EXPECT_THAT(all, HasSubstr("<td><i>bye</i></td>"));
   EXPECT_THAT(all, HasSubstr("<td align=\"center\">4</td><td align=\"right\">A7</td>"));
   EXPECT_THAT(all, HasSubstr("2. round</td>"));
@@ -295,15 +302,24 @@ TEST_F(TournamentTest, ShippedSampleLoadsQuietlyAndFillsTheShippedTemplate) {
     EXPECT_THAT(shippedTemplate, HasSubstr(std::string(".") + style));
   EXPECT_THAT(page, HasSubstr("Zendrik Sample Open"));
   // The newest round's desks come before the standings, and the standings before the long lists;
-  // no fixed round sections, no link that leads nowhere.
-  const std::size_t lastRound = page.find("<caption>" + std::to_string(t.RoundCount) + ". round");
+  // every round is listed once, newest first, and no link leads nowhere.
+  const TTour& shown = *docs.Tours[0];
+  const std::size_t current = page.find("<section id=\"current\">\n<h2>Round " + std::to_string(shown.RoundCount));
   const std::size_t standings = page.find("<h2>Standings</h2>");
-  const std::size_t players = page.find("<h2>Players</h2>");
-  ASSERT_NE(lastRound, std::string::npos);
-  EXPECT_LT(lastRound, standings);
-  EXPECT_LT(standings, players);
+  const std::size_t rounds = page.find("<h2>All rounds</h2>");
+  ASSERT_NE(current, std::string::npos);
+  EXPECT_LT(current, standings);
+  EXPECT_LT(standings, rounds);
+  std::size_t previous = rounds;
+  for (std::int32_t r = shown.RoundCount; r >= 1; --r) {
+    const std::size_t at = page.find("id=\"round" + std::to_string(r) + "\"");
+    EXPECT_GT(at, previous) << r;
+    previous = at;
+  }
+  EXPECT_EQ(page.find("id=\"round" + std::to_string(shown.RoundCount + 1) + "\""), std::string::npos);
+  // A field this small has its table of every player against every player.
+  EXPECT_THAT(page, AllOf(HasSubstr("<section id=\"results\">"), HasSubstr("href=\"#results\"")));
   EXPECT_THAT(page, HasSubstr("<b>Bold</b>: played with black"));
-  EXPECT_THAT(page, Not(HasSubstr("Round 1")));
   EXPECT_THAT(page, Not(HasSubstr(".example.")));
 }
 
@@ -332,11 +348,12 @@ TEST(HtmlExport, LastRoundTableAndLargeScores) {
   TDocs docs;
   TTour& t = docs.Add("/x/a.tin");
   AddPlayers(t, {"A", "B", "C"});
-  EXPECT_EQ(HtmlLastRound(docs, t), "");
+  const std::vector<const TTour*> own{&t};
+  EXPECT_EQ(HtmlLastRound(own, t), "");
   AddRound(t, {TDesk{0, 1, rsWin, ""}, TDesk{2, -1, rsFree, ""}});
   AddRound(t, {TDesk{2, 0, rsDraw, "long game"}, TDesk{1, -1, rsFree, ""}});
   t.RoundDescriptions = {"", "Final <b>"};
-  const std::string last = HtmlLastRound(docs, t);
+  const std::string last = HtmlLastRound(own, t);
   EXPECT_THAT(
       last, StartsWith("<table class=\"desks\"><caption>2. round &ndash; Final &lt;b&gt;</caption><thead>"));
   EXPECT_THAT(last, HasSubstr("<td align=\"center\">1</td><td align=\"right\">C</td><td align=\"center\">"
@@ -348,4 +365,133 @@ TEST(HtmlExport, LastRoundTableAndLargeScores) {
   t.Players[0].Score = 300000000;
   t.StandingsOrder.clear();
   EXPECT_THAT(HtmlCrossTable(t), HasSubstr("<td>" + NumberToText(30000000, 0, ofDisplay) + "</td>"));
+}
+
+// Two open tournaments, the second active: its page shows it alone wherever the template names no
+// other document, also through the shipped template; numbers and the "all" forms reach the others.
+TEST_F(TournamentTest, ThePageShowsItsOwnTournament) {
+  TDocs docs;
+  TTour& a = docs.Add(Work() + "a.tin");
+  TTour& b = docs.Add(Work() + "b.tin");
+  a.Name = "First Open";
+  b.Name = "Second Open";
+  a.TourType = b.TourType = ttSwiss;
+  AddPlayers(a, {"Anna", "Arno", "Alma"});
+  AddPlayers(b, {"Bert", "Bea"});
+  AddRound(a, {TDesk{0, 1, rsWin, "first comment"}, TDesk{2, -1, rsFree, ""}});
+  AddRound(b, {TDesk{1, 0, rsDraw, ""}});
+  docs.Active = 1;
+  const std::string shipped = Slurp(std::string(ZENDRIK_TEST_DATA_DIR) + "/../../data/Template.html");
+  for (const std::string& page :
+       {FillHtmlTemplate(docs, "%title%%players%%playerssortedbylot%%cross%%results%%round1%%rounds%%lastround%"),
+        FillHtmlTemplate(docs, shipped)}) {
+    for (const char* name : {"Second Open", "Bert", "Bea"}) EXPECT_THAT(page, HasSubstr(name));
+    for (const char* name : {"First Open", "Anna", "Arno", "Alma", "first comment"})
+      EXPECT_THAT(page, Not(HasSubstr(name)));
+    // The page's results table needs no average line: the page says whose it is.
+    EXPECT_THAT(page, Not(HasSubstr("&Oslash;")));
+  }
+  for (const char* placeholder : {"%players1%", "%cross1%", "%results1%"})
+    EXPECT_THAT(FillHtmlTemplate(docs, placeholder), AllOf(HasSubstr("Anna"), Not(HasSubstr("Bea"))))
+        << placeholder;
+  for (const char* placeholder :
+       {"%allplayers%", "%allplayerssortedbylot%", "%allround1%", "%allrounds%", "%alllastround%"})
+    EXPECT_THAT(FillHtmlTemplate(docs, placeholder), AllOf(HasSubstr("Anna"), HasSubstr("Bea"))) << placeholder;
+  // The round placeholders of each prefix end at their own first missing number.
+  EXPECT_EQ(FillHtmlTemplate(docs, "%round2%%allround1%%allround3%"),
+            "%round2%" + HtmlRoundDesks(docs.All(), 1) + "%allround3%");
+}
+
+// The blocks of the template: a part kept or left out by the size of the field, and a part repeated
+// for the rounds, with the round's own placeholders.
+TEST(HtmlExport, TemplateBlocks) {
+  TDocs docs;
+  TTour& t = docs.Add("/x/a.tin");
+  AddPlayers(t, {"A", "B", "C"});
+  AddRound(t, {TDesk{0, 1, rsWin, ""}, TDesk{2, -1, rsFree, ""}});
+  AddRound(t, {TDesk{2, 0, rsDraw, ""}, TDesk{1, -1, rsFree, ""}});
+  t.RoundDescriptions = {"Friday", "Sat & Sun"};
+  const struct {
+    const char* Template;
+    const char* Page;
+  } cases[] = {
+      {"[%ifplayersupto3%small%end%][%ifplayersupto2%tiny%end%]", "[small][]"},
+      {"[%ifplayersover2%big%end%][%ifplayersover3%huge%end%]", "[big][]"},
+      {"%ifplayersupto9%a%ifplayersover3%b%end%c%end%d", "acd"},
+      // A part left out fills nothing, and its own %end% does not close the outer part.
+      {"%ifplayersover9%%title%%ifplayersupto99%x%end%y%end%z", "z"},
+      {"%eachround%<%roundnumber%: %rounddescription%>%end%", "<1: Friday><2: Sat &amp; Sun>"},
+      {"%eachroundreversed%%roundnumber%%end%|%newestround%%roundnumber%%end%", "21|2"},
+      {"%eachround%%ifplayersupto3%%roundnumber%%end%%end%", "12"},
+      // Round blocks do not nest: the inner one is text, and the first %end% closes the outer one.
+      {"%eachround%(%newestround%%roundnumber%%end%)%end%", "(%newestround%1(%newestround%2)%end%"},
+      // Without a block: an %end% is text, the round's placeholders too; an open block runs to the end.
+      {"a%end%b %roundnumber% %playercount% %roundcount%", "a%end%b %roundnumber% 3 2"},
+      {"x%ifplayersupto1%y%title%", "x"},
+      {"%ifplayersupto0%a%end% %ifplayersupto03%b%end%", "%ifplayersupto0%a%end% %ifplayersupto03%b%end%"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FillHtmlTemplate(docs, c.Template), c.Page) << c.Template;
+  EXPECT_EQ(FillHtmlTemplate(docs, "%newestround%%rounddesks%%end%"), HtmlRoundTable(t, 2));
+  t.TruncateRounds(0);
+  EXPECT_EQ(FillHtmlTemplate(docs, "[%eachround%x%end%%newestround%y%end%]"), "[]");
+}
+
+// Tables of any length come in blocks of rows, each with the header; put together again they are
+// the one table. The shipped template keeps the table of every player against every player for
+// fields up to some tens of players.
+TEST_F(TournamentTest, LongTablesInBlocks) {
+  TDocs docs;
+  TTour& t = docs.Add("/x/a.tin");
+  t.TourType = ttSwiss;
+  for (int i = 0; i < 250; ++i) AddPlayers(t, {("P" + std::to_string(i)).c_str()}, 2500 - i);
+  std::vector<TDesk> desks;
+  for (int d = 0; d < 125; ++d) desks.push_back(TDesk{2 * d, 2 * d + 1, rsWin, d == 120 ? "late" : ""});
+  AddRound(t, desks);
+  t.Recompute(true);
+  auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+  };
+  AddRound(t, {TDesk{1, 0, rsNone, ""}});
+  t.Recompute(true);
+  const std::string single = HtmlCrossTable(t);
+  std::string blocks = HtmlCrossTable(t, true);
+  // A game with black is marked by the cell's class there, with or without a result.
+  const std::string rank0 = std::to_string(t.Players[0].Rank + 1), rank1 = std::to_string(t.Players[1].Rank + 1);
+  EXPECT_THAT(single, HasSubstr("<td>" + rank1 + "+</td><td class=\"emptycell\"><strong>" + rank1 + "</strong></td>"));
+  EXPECT_THAT(single, HasSubstr("<td><strong>" + rank0 + "-</strong></td><td class=\"emptycell\">" + rank0 + "</td>"));
+  EXPECT_THAT(blocks, HasSubstr("<td>" + rank1 + "+</td><td class=\"emptycell black\">" + rank1 + "</td>"));
+  EXPECT_THAT(blocks, HasSubstr("<td class=\"black\">" + rank0 + "-</td><td class=\"emptycell\">" + rank0 + "</td>"));
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"<td class=\"black\">", "<td><strong>"},
+                                 {"<td class=\"emptycell black\">", "<td class=\"emptycell\"><strong>"}})
+    for (std::size_t p; (p = blocks.find(from)) != std::string::npos;) {
+      blocks.replace(p, from.size(), to);
+      blocks.insert(blocks.find("</td>", p), "</strong>");
+    }
+  const std::string head = single.substr(0, single.find("</thead>") + 8);
+  EXPECT_EQ(count(blocks, "<div class=\"rows\">"), 3u);
+  EXPECT_EQ(count(blocks, head), 3u);
+  // Each block closes its table: without the seams between the blocks it is the single table.
+  std::string joined = blocks;
+  const std::string seam = "</table></div><div class=\"rows\">" + head;
+  for (std::size_t p; (p = joined.find(seam)) != std::string::npos;) joined.erase(p, seam.size());
+  EXPECT_EQ(joined, "<div class=\"rows\">" + single.substr(0, single.size() - 8) + "</table></div>");
+
+  const std::string round = HtmlRoundTable(t, 1);
+  EXPECT_EQ(count(round, "<div class=\"rows\"><table class=\"desks\"><thead>"), 2u);
+  EXPECT_EQ(count(round, "<tr class="), 125u);
+  EXPECT_THAT(round, HasSubstr("<td align=\"center\">121</td><td align=\"right\">P240</td>"));
+  EXPECT_THAT(round, HasSubstr("<td><i>late</i></td>"));
+  EXPECT_EQ(HtmlRoundTable(t, 3), "");
+
+  const std::string shipped = Slurp(std::string(ZENDRIK_TEST_DATA_DIR) + "/../../data/Template.html");
+  t.TruncateRounds(0);
+  for (std::int32_t players : {40, 41}) {
+    t.Players.resize(static_cast<std::size_t>(players));
+    t.PlayerCount = players;
+    const std::string page = FillHtmlTemplate(docs, shipped);
+    EXPECT_EQ(page.find("class=\"disabledcell\"") != std::string::npos, players <= 40) << players;
+    EXPECT_EQ(page.find("href=\"#results\"") != std::string::npos, players <= 40) << players;
+  }
 }
