@@ -483,6 +483,10 @@ TEST_F(MainCommands, Pictures) {
     printing->popup(window.File1->geometry().topRight());
     return printing;
   });
+  shots::Save(window, "main-tournament", [&]() -> QWidget* {
+    window.Tournament1->popup(window.mapToGlobal(QPoint(40, window.menuBar()->height())));
+    return window.Tournament1;
+  });
 }
 
 TEST_F(MainCommands, ThePumpLetsPendingEventsThroughAtMostOncePerInterval) {

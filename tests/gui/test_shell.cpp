@@ -379,6 +379,30 @@ TEST_F(ShellGuiTest, FirstStartPictures) {
   StopShellServices();
 }
 
+TEST_F(ShellGuiTest, TournamentOptionsPictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  StartShellServices();
+  for (const char* name : {"English", "German", "Czech"}) {
+    TDictionary dictionary(Dir + "work/Languages/");
+    SetDictionary(std::string(name) == "English" ? nullptr : &dictionary);
+    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+    TTour tour;
+    tour.TourType = ttSwiss;
+    tour.PairingType = ptDutch;
+    tour.FirstColour = fcDrawn;
+    tour.AcceleratedRounds = 3;
+    TfTournamentOptions dialog;
+    QTimer::singleShot(0, [&] {
+      shots::Save(dialog, std::string("tournament-options-") + name);
+      dialog.reject();
+    });
+    dialog.Execute(tour);
+    SetDictionary(nullptr);
+  }
+  StopShellServices();
+}
+
 TEST_F(ShellGuiTest, GlobalOptionsDialogAppliesEachChangeAtOnce) {
   StartShellServices();
   TQtShell shell([] { return std::make_unique<TfMain>(); });
