@@ -56,30 +56,22 @@ std::string DisplayDateText(const std::string& text, bool withTime) {
 
 // The options given on the command line over the fields the dialog would show; false on a bad name.
 bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFields& f, int& exitCode) {
-  if (auto v = args.Get("type")) {
-    auto t = TypeIndex(*v);
-    if (!t) {
-      exitCode = context.Usage("--type must be swiss, roundrobin or knockout.");
-      return false;
+  // An option naming one of a list: the list index, or a usage error.
+  auto choice = [&](const char* name, auto index, const char* refusal, std::int32_t& field) {
+    if (auto v = args.Get(name)) {
+      auto i = index(*v);
+      if (!i) {
+        exitCode = context.Usage(refusal);
+        return false;
+      }
+      field = *i;
     }
-    f.TourType = *t;
-  }
-  if (auto v = args.Get("pairing")) {
-    auto p = PairingIndex(*v);
-    if (!p) {
-      exitCode = context.Usage("--pairing must be order, fide or dutch.");
-      return false;
-    }
-    f.PairingType = *p;
-  }
-  if (auto v = args.Get("first-colour")) {
-    auto c = FirstColourIndex(*v);
-    if (!c) {
-      exitCode = context.Usage("--first-colour must be white, black or drawn.");
-      return false;
-    }
-    f.FirstColour = *c;
-  }
+    return true;
+  };
+  if (!choice("type", TypeIndex, "--type must be swiss, roundrobin or knockout.", f.TourType) ||
+      !choice("pairing", PairingIndex, "--pairing must be order, fide or dutch.", f.PairingType) ||
+      !choice("first-colour", FirstColourIndex, "--first-colour must be white, black or drawn.", f.FirstColour))
+    return false;
   if (auto v = args.Get("accelerated")) {
     // The number of accelerated rounds; 0 pairs without acceleration.
     f.Accelerated = Trim(*v) != "0";

@@ -122,10 +122,11 @@ private:
   TCost FloaterCost(const TClass& c) const;
   TCost ColourCost(std::int32_t a, std::int32_t b) const;
   TCost MdpCost(std::int32_t mdp, std::int32_t resident) const;
-  // The bound for a remainder of these class counts paired among itself (`general`) or as S1
-  // against S2 with the S2 counts in `second`.
+  // The bound for a remainder of these class counts paired among itself, or as S1 (colour counts)
+  // against S2 (class counts).
   TCost RemainderBound(const std::vector<std::int32_t>& counts) const;
   TCost CrossRemainderBound(const TCounts& s1, const std::vector<std::int32_t>& s2) const;
+  template <class F> TCost FloaterBound(const std::vector<std::int32_t>& counts, bool floater, const F& pairs) const;
   TCost MdpBound(std::size_t from, std::vector<std::int32_t>& counts) const;
   // The true best of a few S1 players against a few S2 players (at most one of them left over),
   // meetings included.
@@ -180,12 +181,15 @@ TCost TFastBracket::MdpCost(std::int32_t mdp, std::int32_t resident) const {
   return cost;
 }
 
-TCost TFastBracket::RemainderBound(const std::vector<std::int32_t>& counts) const {
+// The bound with the players of these class counts paired by `pairs` (colour counts in, the
+// bound added to the cost): with a floater, the best of every class it can be taken from.
+template <class F>
+TCost TFastBracket::FloaterBound(const std::vector<std::int32_t>& counts, bool floater, const F& pairs) const {
   TCounts colours{};
   for (std::size_t k = 0; k < Classes.size(); ++k) colours[static_cast<std::size_t>(Classes[k].Colour)] += counts[k];
-  if (Floaters == 0) {
+  if (!floater) {
     TCost c{};
-    PairBound(colours, c);
+    pairs(colours, c);
     return c;
   }
   TCost best = Infinite();
@@ -195,36 +199,21 @@ TCost TFastBracket::RemainderBound(const std::vector<std::int32_t>& counts) cons
     if (c[0] >= kInfinite) continue;
     TCounts rest = colours;
     --rest[static_cast<std::size_t>(Classes[k].Colour)];
-    PairBound(rest, c);
+    pairs(rest, c);
     if (Less(c, best)) best = c;
   }
   return best;
 }
 
+TCost TFastBracket::RemainderBound(const std::vector<std::int32_t>& counts) const {
+  return FloaterBound(counts, Floaters == 1, PairBound);
+}
+
 TCost TFastBracket::CrossRemainderBound(const TCounts& s1, const std::vector<std::int32_t>& s2) const {
-  TCounts colours{};
-  for (std::size_t k = 0; k < Classes.size(); ++k) colours[static_cast<std::size_t>(Classes[k].Colour)] += s2[k];
   std::int32_t first = 0, second = 0;
-  for (int k = 0; k < kTypes; ++k) {
-    first += s1[static_cast<std::size_t>(k)];
-    second += colours[static_cast<std::size_t>(k)];
-  }
-  if (second == first) {
-    TCost c{};
-    CrossBound(s1, colours, c);
-    return c;
-  }
-  TCost best = Infinite();
-  for (std::size_t k = 0; k < Classes.size(); ++k) {
-    if (s2[k] == 0) continue;
-    TCost c = FloaterCost(Classes[k]);
-    if (c[0] >= kInfinite) continue;
-    TCounts rest = colours;
-    --rest[static_cast<std::size_t>(Classes[k].Colour)];
-    CrossBound(s1, rest, c);
-    if (Less(c, best)) best = c;
-  }
-  return best;
+  for (std::int32_t c : s1) first += c;
+  for (std::int32_t c : s2) second += c;
+  return FloaterBound(s2, second > first, [&s1](const TCounts& colours, TCost& c) { CrossBound(s1, colours, c); });
 }
 
 // The bound for moved-down players `from` .. on, each against its cheapest opponent of a class

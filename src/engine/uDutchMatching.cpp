@@ -8,6 +8,7 @@
 #include "engine/uDutchMatching.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace dutch {
 
@@ -161,6 +162,14 @@ template <class W> int TWeightedMatching<W>::ChildIndex(int b, int child) const 
   return static_cast<int>(std::find(c.begin(), c.end(), child) - c.begin());
 }
 
+// The way round blossom b from its child j to the base along the even path: forward (wrapping
+// past the end) from an odd position, backward from an even one. The step, and which of a child's
+// two edges leads on.
+template <class W> std::tuple<int, int, int> TWeightedMatching<W>::EvenWay(int b, int j) const {
+  if (j & 1) return {j - static_cast<int>(At(Childs, b).size()), 1, 0};
+  return {j, -1, 1};
+}
+
 template <class W> int TWeightedMatching<W>::Wrap(int b, int j) const {
   const int k = static_cast<int>(At(Childs, b).size());
   return ((j % k) + k) % k;
@@ -182,16 +191,7 @@ template <class W> void TWeightedMatching<W>::ExpandBlossom(int b, bool endStage
   if (!endStage && At(Label, b) == 2) {
     // Relabel the sub-blossoms on the even path from the one the label came through to the base.
     const int entryChild = At(InBlossom, At(EdgeEnd, At(LabelEnd, b) ^ 1));
-    int j = ChildIndex(b, entryChild);
-    int jstep, endTrick;
-    if (j & 1) {
-      j -= static_cast<int>(At(Childs, b).size());
-      jstep = 1;
-      endTrick = 0;
-    } else {
-      jstep = -1;
-      endTrick = 1;
-    }
+    auto [j, jstep, endTrick] = EvenWay(b, ChildIndex(b, entryChild));
     int p = At(LabelEnd, b);
     while (j != 0) {
       At(Label, At(EdgeEnd, p ^ 1)) = 0;
@@ -247,16 +247,7 @@ template <class W> void TWeightedMatching<W>::AugmentBlossom(int b, int v) {
   while (At(BlossomParent, t) != b) t = At(BlossomParent, t);
   if (t >= N) AugmentBlossom(t, v);
   const int i = ChildIndex(b, t);
-  int j = i;
-  int jstep, endTrick;
-  if (i & 1) {
-    j -= static_cast<int>(At(Childs, b).size());
-    jstep = 1;
-    endTrick = 0;
-  } else {
-    jstep = -1;
-    endTrick = 1;
-  }
+  auto [j, jstep, endTrick] = EvenWay(b, i);
   while (j != 0) {
     j += jstep;
     t = At(At(Childs, b), Wrap(b, j));

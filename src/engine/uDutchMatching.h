@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace dutch {
@@ -124,6 +125,7 @@ private:
   void AugmentBlossom(int b, int v);
   void AugmentMatching(int k);
   int ChildIndex(int b, int child) const;
+  std::tuple<int, int, int> EvenWay(int b, int j) const;
   int Wrap(int b, int j) const;
 
   int N;

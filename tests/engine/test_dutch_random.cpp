@@ -18,6 +18,23 @@ std::string Show(const dutch::TRoundOutput& out) {
   return text.str();
 }
 
+// A tournament of minPlayers .. minPlayers + spread - 1 players and 3 .. 3 + rounds - 1 rounds,
+// with forfeits, byes, withdrawals and late entries (each at most twice `rate`, or none), some
+// accelerated, some with 3/1/0 points.
+dutchrandom::TSettings RandomSettings(std::mt19937& rng, std::int32_t minPlayers, std::int32_t spread, std::int32_t rounds,
+                                      double rate) {
+  dutchrandom::TSettings s;
+  s.Players = minPlayers + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(spread));
+  s.Rounds = 3 + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(rounds));
+  s.Forfeit = static_cast<double>(rng() % 3) * rate;
+  s.Absent = static_cast<double>(rng() % 3) * rate;
+  s.Withdraw = static_cast<double>(rng() % 2) * rate * 0.7;
+  s.Late = static_cast<double>(rng() % 2) * rate * 2;
+  s.Accelerated = rng() % 4 == 0;
+  s.ThreePoints = rng() % 5 == 0;
+  return s;
+}
+
 bool Same(dutch::TRoundOutput a, dutch::TRoundOutput b) {
   auto order = [](const dutch::TPair& x, const dutch::TPair& y) { return x.White < y.White; };
   std::sort(a.Pairs.begin(), a.Pairs.end(), order);
@@ -33,15 +50,7 @@ void CompareWithBruteForce(std::uint32_t seeds, std::int32_t minPlayers, std::in
   std::vector<std::string> differing;
   for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
     std::mt19937 rng(seed * 7919U + static_cast<std::uint32_t>(minPlayers));
-    dutchrandom::TSettings s;
-    s.Players = minPlayers + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(spread));
-    s.Rounds = 3 + static_cast<std::int32_t>(rng() % 7);
-    s.Forfeit = (rng() % 3) * 0.05;
-    s.Absent = (rng() % 3) * 0.05;
-    s.Withdraw = (rng() % 2) * 0.04;
-    s.Late = (rng() % 2) * 0.1;
-    s.Accelerated = rng() % 5 == 0;
-    s.ThreePoints = rng() % 5 == 0;
+    const dutchrandom::TSettings s = RandomSettings(rng, minPlayers, spread, 7, 0.05);
     dutchrandom::TTournament t = dutchrandom::Start(s, rng);
     ++tournaments;
     for (std::int32_t r = 0; r < s.Rounds; ++r) {
@@ -122,15 +131,7 @@ void CompareWithExactMethod(std::uint32_t seeds, std::int32_t minPlayers, std::i
   std::vector<std::string> differing;
   for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
     std::mt19937 rng(seed * 104729U + static_cast<std::uint32_t>(minPlayers));
-    dutchrandom::TSettings s;
-    s.Players = minPlayers + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(spread));
-    s.Rounds = 3 + static_cast<std::int32_t>(rng() % 9);
-    s.Forfeit = (rng() % 3) * 0.03;
-    s.Absent = (rng() % 3) * 0.03;
-    s.Withdraw = (rng() % 2) * 0.02;
-    s.Late = (rng() % 2) * 0.05;
-    s.Accelerated = rng() % 4 == 0;
-    s.ThreePoints = rng() % 5 == 0;
+    const dutchrandom::TSettings s = RandomSettings(rng, minPlayers, spread, 9, 0.03);
     dutchrandom::TTournament t = dutchrandom::Start(s, rng);
     for (std::int32_t r = 0; r < s.Rounds; ++r) {
       const auto absent = dutchrandom::PrepareRound(t, s, r, rng);

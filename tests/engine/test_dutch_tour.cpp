@@ -18,31 +18,20 @@ struct DutchTour : ::testing::Test {
   TScopedMessagePresenter scope{presenter};
   void SetUp() override { PairingCancelFlag = false; }
 
-  // A Swiss tournament paired by the Dutch system, the players added in an order that is not
-  // their ranking.
+  // A Swiss tournament paired by the Dutch system, the players (Player A, B, ...) added in an
+  // order that is not their ranking.
   static TTour Open(const std::vector<std::pair<std::int32_t, TFIDETitle>>& players) {
-    TTour t;
-    t.StartTime = 45000;
-    t.TourType = ttSwiss;
-    t.PairingType = ptDutch;
+    std::vector<int> ratings;
+    for (const auto& p : players) ratings.push_back(p.first);
+    TTour t = fixtures::MakeTour(ratings, ttSwiss, ptDutch);
     for (std::size_t i = 0; i < players.size(); ++i) {
-      TPlayer p;
-      p.Name = "Player " + std::string(1, static_cast<char>('A' + i));
-      p.Lot = static_cast<std::int32_t>(20 + i);
-      p.Rating = players[i].first;
-      p.Title = players[i].second;
-      t.AddPlayer(p);
+      t.Players[i].Name = "Player " + std::string(1, static_cast<char>('A' + i));
+      t.Players[i].Lot = static_cast<std::int32_t>(20 + i);
+      t.Players[i].Title = players[i].second;
     }
     return t;
   }
-  static bool Pair(TTour& t) {
-    t.Recompute(false);
-    if (t.RoundCount == 0) {
-      t.OrderPlayersByRank();
-      t.Recompute(false);
-    }
-    return t.CreateNextRound();
-  }
+  static bool Pair(TTour& t) { return fixtures::PairNextRound(t); }
   static void PlayRound(TTour& t, std::mt19937& rng) {
     fixtures::SetResults(t, [&](int) { return static_cast<TResult>(1 + rng() % 3); });
   }

@@ -18,15 +18,7 @@ struct SwissTest : ::testing::Test {
   TScopedMessagePresenter scope{presenter};
   void SetUp() override { PairingCancelFlag = false; }
 
-  // The pairing command's sequence: standings, renumbering before the first round, pairing.
-  static bool Pair(TTour& t) {
-    t.Recompute(false);
-    if (t.RoundCount == 0) {
-      t.OrderPlayersByRank();
-      t.Recompute(false);
-    }
-    return t.CreateNextRound();
-  }
+  static bool Pair(TTour& t) { return fixtures::PairNextRound(t); }
 };
 
 TEST_F(SwissTest, FirstRoundsOfSmallFields) {

@@ -26,6 +26,16 @@ inline TTour MakeTour(const std::vector<int>& ratings, TTourType type = ttSwiss,
   return t;
 }
 
+// The pairing command's sequence: standings, renumbering before the first round, pairing.
+inline bool PairNextRound(TTour& t) {
+  t.Recompute(false);
+  if (t.RoundCount == 0) {
+    t.OrderPlayersByRank();
+    t.Recompute(false);
+  }
+  return t.CreateNextRound();
+}
+
 // Sets every desk of the shown round with result(desk index).
 template <class F> void SetResults(TTour& t, F result) {
   const TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];

@@ -363,14 +363,23 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   StopShellServices();
 }
 
+namespace {
+
+// The windows made from now on in this language ("English": none).
+void UseLanguage(TDictionary& dictionary, const char* name) {
+  SetDictionary(std::string(name) == "English" ? nullptr : &dictionary);
+  for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+    if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+}
+
+} // namespace
+
 TEST_F(ShellGuiTest, FirstStartPictures) {
   if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
   StartShellServices();
   for (const char* name : {"English", "German", "Czech"}) {
     TDictionary dictionary(Dir + "work/Languages/");
-    SetDictionary(std::string(name) == "English" ? nullptr : &dictionary);
-    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
-      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+    UseLanguage(dictionary, name);
     TfGlobalOptions first([](int) {}, nullptr, true);
     first.show();
     shots::Save(first, std::string("first-start-") + name);
@@ -384,9 +393,7 @@ TEST_F(ShellGuiTest, TournamentOptionsPictures) {
   StartShellServices();
   for (const char* name : {"English", "German", "Czech"}) {
     TDictionary dictionary(Dir + "work/Languages/");
-    SetDictionary(std::string(name) == "English" ? nullptr : &dictionary);
-    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
-      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+    UseLanguage(dictionary, name);
     TTour tour;
     tour.TourType = ttSwiss;
     tour.PairingType = ptDutch;
