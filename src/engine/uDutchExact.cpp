@@ -19,8 +19,6 @@ namespace dutch {
 
 namespace {
 
-constexpr bool kFloatersAll = false;
-
 enum TRole : std::uint8_t { roMdp, roLimbo, roResident, roNext, roLower, roBye };
 
 struct TPhaseInput {
@@ -169,7 +167,7 @@ std::vector<std::int32_t> TExactBracket::Solve(const TPhaseInput& ph) {
         graph.Term(fMissed, -c.Missed);
         graph.Term(fStrong, -c.MissedStrong);
         for (std::int32_t v : {x, y})
-          if (Role[static_cast<std::size_t>(v)] == roResident || kFloatersAll) {
+          if (Role[static_cast<std::size_t>(v)] == roResident) { // C14, C16: residents left over
             const TState& s = R.At(Player[static_cast<std::size_t>(v)]);
             graph.Term(fDown1, s.Down1 ? 1 : 0);
             graph.Term(fDown2, s.Down2 ? 1 : 0);

@@ -134,6 +134,7 @@ private:
 
   const TRoundState& R;
   const TBracket& Br;
+  std::vector<std::int32_t> Mdps; // the moved-down players to pair, best first
   bool ByeHere = false, ByeUnplayed = false;
   std::int32_t Floaters = 0; // of the remainder: 0 or 1
   std::vector<TClass> Classes;
@@ -219,7 +220,7 @@ TCost TFastBracket::CrossRemainderBound(const TCounts& s1, const std::vector<std
 // The bound for moved-down players `from` .. on, each against its cheapest opponent of a class
 // still present, and the remainder that is left.
 TCost TFastBracket::MdpBound(std::size_t from, std::vector<std::int32_t>& counts) const {
-  if (from == Br.Mdps.size()) return RemainderBound(counts);
+  if (from == Mdps.size()) return RemainderBound(counts);
   TCost best = Infinite();
   for (std::size_t k = 0; k < Classes.size(); ++k) {
     if (counts[k] == 0 || MdpMin[from][k][0] >= kInfinite) continue;
@@ -313,30 +314,39 @@ TCost TFastBracket::TailCost(const std::vector<std::int32_t>& s1, const std::vec
 }
 
 std::optional<TBracketPairing> TFastBracket::Run() {
-  const std::int32_t m0 = static_cast<std::int32_t>(Br.Mdps.size());
+  // A moved-down player who alone may take the bye (it has the bye's score, everybody else
+  // still to pair has less) is on its way to it: it floats whatever the bracket does.
+  std::int32_t passing = -1;
+  for (std::int32_t p : Br.Mdps) {
+    if (Br.Bye && R.At(p).PairScore == Br.ByeScore && R.At(p).PabEligible) {
+      if (passing >= 0) return std::nullopt;
+      passing = p;
+      continue;
+    }
+    Mdps.push_back(p);
+  }
+  const std::int32_t m0 = static_cast<std::int32_t>(Mdps.size());
   const std::int32_t residents = static_cast<std::int32_t>(Br.Residents.size());
   if (m0 > kMaxMdps || residents < m0 + 2) return std::nullopt;
   const std::int32_t remainder = residents - m0;
   Floaters = remainder % 2;
-  for (std::int32_t p : Br.Mdps)
-    if (Br.Bye && R.At(p).PairScore == Br.ByeScore) return std::nullopt; // a moved-down player's bye
   ByeHere = Br.Bye && R.At(Br.Residents.front()).PairScore == Br.ByeScore;
   if (ByeHere && Floaters == 0) return std::nullopt;
   ByeUnplayed = ByeHere && Floaters == 1;
 
-  for (std::int32_t p : Br.Mdps) DiffLevels.push_back(R.At(p).PairScore - R.At(Br.Residents.front()).PairScore);
+  for (std::int32_t p : Mdps) DiffLevels.push_back(R.At(p).PairScore - R.At(Br.Residents.front()).PairScore);
   std::sort(DiffLevels.begin(), DiffLevels.end(), std::greater<>());
   DiffLevels.erase(std::unique(DiffLevels.begin(), DiffLevels.end()), DiffLevels.end());
   for (std::int32_t p : Br.Residents) ClassOfResident.push_back(ClassIndex(p));
   std::vector<std::int32_t> counts(Classes.size(), 0);
   for (std::int32_t c : ClassOfResident) ++counts[static_cast<std::size_t>(c)];
-  MdpMin.assign(Br.Mdps.size(), std::vector<TCost>(Classes.size(), Infinite()));
-  for (std::size_t m = 0; m < Br.Mdps.size(); ++m)
+  MdpMin.assign(Mdps.size(), std::vector<TCost>(Classes.size(), Infinite()));
+  for (std::size_t m = 0; m < Mdps.size(); ++m)
     for (std::int32_t k = 0; k < residents; ++k) {
       const std::int32_t r = Br.Residents[static_cast<std::size_t>(k)];
-      if (!R.MayMeet(Br.Mdps[m], r)) continue;
+      if (!R.MayMeet(Mdps[m], r)) continue;
       TCost& slot = MdpMin[m][static_cast<std::size_t>(ClassOfResident[static_cast<std::size_t>(k)])];
-      const TCost c = MdpCost(Br.Mdps[m], r);
+      const TCost c = MdpCost(Mdps[m], r);
       if (Less(c, slot)) slot = c;
     }
   TCost budget = MdpBound(0, counts);
@@ -345,18 +355,18 @@ std::optional<TBracketPairing> TFastBracket::Run() {
   TBracketPairing out;
   std::vector<char> used(static_cast<std::size_t>(residents), 0);
   // The moved-down players in turn, each against the first resident the bound allows.
-  for (std::size_t m = 0; m < Br.Mdps.size(); ++m) {
+  for (std::size_t m = 0; m < Mdps.size(); ++m) {
     bool placed = false;
     for (std::int32_t k = 0; k < residents && !placed; ++k) {
       if (used[static_cast<std::size_t>(k)]) continue;
       const std::int32_t r = Br.Residents[static_cast<std::size_t>(k)];
-      if (!R.MayMeet(Br.Mdps[m], r)) continue;
-      const TCost c = MdpCost(Br.Mdps[m], r);
+      if (!R.MayMeet(Mdps[m], r)) continue;
+      const TCost c = MdpCost(Mdps[m], r);
       --counts[static_cast<std::size_t>(ClassOfResident[static_cast<std::size_t>(k)])];
       if (!Less(budget, c + MdpBound(m + 1, counts))) {
         used[static_cast<std::size_t>(k)] = 1;
         budget = budget - c;
-        out.Pairs.emplace_back(Br.Mdps[m], r);
+        out.Pairs.emplace_back(Mdps[m], r);
         placed = true;
       } else {
         ++counts[static_cast<std::size_t>(ClassOfResident[static_cast<std::size_t>(k)])];
@@ -430,6 +440,11 @@ std::optional<TBracketPairing> TFastBracket::Run() {
   for (std::size_t j = 0; j < n2; ++j)
     if (!taken[j]) out.Floaters.push_back(Br.Residents[static_cast<std::size_t>(rem[pairs + j])]);
   if (ByeHere) out.Bye = out.Floaters.front();
+  if (passing >= 0) {
+    out.Floaters.push_back(passing);
+    std::sort(out.Floaters.begin(), out.Floaters.end());
+    out.Bye = passing;
+  }
   return out;
 }
 

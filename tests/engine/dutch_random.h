@@ -12,7 +12,24 @@
 
 #include "engine/uDutch.h"
 
+// Under the sanitizers the comparisons run on a share of their tournaments (every Share()-th):
+// there they look for memory and undefined-behaviour faults, while the plain build runs them all.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DUTCH_TESTS_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DUTCH_TESTS_SANITIZED 1
+#endif
+
 namespace dutchrandom {
+
+#ifdef DUTCH_TESTS_SANITIZED
+inline constexpr std::uint32_t Share() { return 8; }
+#else
+inline constexpr std::uint32_t Share() { return 1; }
+#endif
 
 struct TSettings {
   std::int32_t Players = 10;

@@ -48,7 +48,7 @@ bool Same(dutch::TRoundOutput a, dutch::TRoundOutput b) {
 void CompareWithBruteForce(std::uint32_t seeds, std::int32_t minPlayers, std::int32_t spread) {
   std::int32_t rounds = 0, unusual = 0, tournaments = 0;
   std::vector<std::string> differing;
-  for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+  for (std::uint32_t seed = 1; seed <= seeds; seed += dutchrandom::Share()) {
     std::mt19937 rng(seed * 7919U + static_cast<std::uint32_t>(minPlayers));
     const dutchrandom::TSettings s = RandomSettings(rng, minPlayers, spread, 7, 0.05);
     dutchrandom::TTournament t = dutchrandom::Start(s, rng);
@@ -87,7 +87,7 @@ TEST(DutchRandom, SmallTournamentsAgreeWithTheBruteForceOfTheRules) { CompareWit
 TEST(DutchRandom, TheCandidateOrderDecidesAsInTheRules) {
   std::int32_t rounds = 0;
   std::vector<std::string> differing;
-  for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 1500; seed += dutchrandom::Share()) {
     std::mt19937 rng(seed);
     const std::int32_t n = 6 + static_cast<std::int32_t>(rng() % 7);
     // Half of them with every game drawn: one homogeneous bracket, where many meetings leave
@@ -129,7 +129,7 @@ void CompareWithExactMethod(std::uint32_t seeds, std::int32_t minPlayers, std::i
   std::int32_t rounds = 0;
   dutch::TRoundStats stats;
   std::vector<std::string> differing;
-  for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+  for (std::uint32_t seed = 1; seed <= seeds; seed += dutchrandom::Share()) {
     std::mt19937 rng(seed * 104729U + static_cast<std::uint32_t>(minPlayers));
     const dutchrandom::TSettings s = RandomSettings(rng, minPlayers, spread, 9, 0.03);
     dutchrandom::TTournament t = dutchrandom::Start(s, rng);
