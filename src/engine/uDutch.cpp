@@ -60,6 +60,7 @@
 #include "engine/uDutch.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/uDutchBracket.h"
 #include "engine/uDutchComplete.h"
@@ -195,6 +196,11 @@ TRoundOutput PairRound(const TRoundInput& input, TSolverChoice solver, const TCa
   } catch (const TCancelled&) {
     out = {};
     out.Status = psCancelled;
+  } catch (const std::exception&) {
+    // Out of memory, or a bracket too large for the exact method's weights (which only a field
+    // where no other way out proves itself would ask for): no pairing rather than a wrong one.
+    out = {};
+    out.Status = psImpossible;
   }
   return out;
 }

@@ -435,5 +435,6 @@ template class TWeightedMatching<TWide<8>>;
 template class TWeightedMatching<TWide<16>>;
 template class TWeightedMatching<TWide<32>>;
 template class TWeightedMatching<TWide<64>>;
+template class TWeightedMatching<TWide<128>>;
 
 } // namespace dutch

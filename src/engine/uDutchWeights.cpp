@@ -60,6 +60,7 @@ std::vector<std::int32_t> TWeightedGraph::Solve(const TWeightLayout& layout, con
   if (words <= 16) return SolveWith<16>(layout, cancel);
   if (words <= 32) return SolveWith<32>(layout, cancel);
   if (words <= 64) return SolveWith<64>(layout, cancel);
+  if (words <= 128) return SolveWith<128>(layout, cancel);
   throw std::length_error("pairing weights too wide");
 }
 
