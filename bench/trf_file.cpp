@@ -1,6 +1,6 @@
-// Costs of the tournament report file for a tournament of 10,000 players and 11 rounds: writing its
-// text (standings over all rounds included), writing the file, reading the text back into a
-// tournament, and the whole import into a new file set.
+// Costs of the tournament report file for a tournament of 10,000 players and 11 finished rounds:
+// writing its text (standings over all rounds included), writing the file, reading the text back
+// into a tournament, and the whole import into a new file set.
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +15,18 @@
 
 namespace {
 
+// Every round finished, as a tournament is when its report goes out: an unknown result ("? - ?")
+// becomes a draw.
 TTour& Big() {
-  static TTour tour = MakeTournament(10000, 11);
+  static TTour tour = [] {
+    TTour t = MakeTournament(10000, 11);
+    for (TRound& round : t.Rounds)
+      for (TDesk& desk : round.Desks)
+        if (desk.Result == rsUnknown) desk.Result = rsDraw;
+    DeriveRoundEntries(t);
+    t.Recompute(true);
+    return t;
+  }();
   return tour;
 }
 

@@ -1,6 +1,8 @@
 // The tournament report file reader: any bytes either read into a tournament whose desks refer to
 // its players and agree with their round entries, or are refused with messages; a tournament read
-// is written again and that text reads back to the same players, desks and settings.
+// is written again (its finished rounds) and that text reads back to the same players, desks,
+// marks and settings, and is written the same once more. The bytes also go through the decoding
+// of files that are no UTF-8.
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +10,10 @@
 
 #include "TournamentFuzz.h"
 #include "evaluator/uParserMsg.h"
+#include "storage/uFiles.h"
 #include "tournament/uTrfExport.h"
 #include "tournament/uTrfImport.h"
+#include "tournament/uTrfLayout.h"
 
 namespace {
 
@@ -32,7 +36,8 @@ bool SamePlayers(const TTour& a, const TTour& b) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(a.PlayerCount); ++i) {
     const TPlayer &p = a.Players[i], &q = b.Players[i];
     if (p.Lot != q.Lot || p.Name != q.Name || p.Title != q.Title || p.BornDate != q.BornDate ||
-        p.Rating != q.Rating || p.Club != q.Club || p.Entries != q.Entries)
+        p.Rating != q.Rating || p.Club != q.Club || p.Entries != q.Entries || p.BornYearOnly != q.BornYearOnly ||
+        p.Federation != q.Federation || p.FideId != q.FideId || p.Sex != q.Sex)
       return false;
   }
   return true;
@@ -43,6 +48,8 @@ bool SamePlayers(const TTour& a, const TTour& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TournamentFuzz::ScratchDir(); // the silent presenter
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // Whatever the bytes, the decoded text is UTF-8 (the reader also takes bytes that are not).
+  if (!IsValidUtf8(TrfDecodeText(text))) std::abort();
   TTour tour;
   TParserMessages messages;
   std::string dropped;
@@ -58,14 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const TPlayer& p : tour.Players)
     if (p.Entries.size() != static_cast<std::size_t>(tour.RoundCount)) std::abort();
 
-  const std::string again = TrfText(tour);
+  TTrfExportNotes notes;
+  const std::string again = TrfText(tour, &notes);
   TTour back;
   if (!ReadTrf(again, back, messages, dropped)) std::abort();
-  if (!SamePlayers(tour, back) || !SameDesks(tour, back) || back.Name != tour.Name ||
+  // The file holds the rounds up to the first one with a result missing or unknown.
+  if (notes.RoundsWritten + notes.RoundsLeftOut != tour.RoundCount) std::abort();
+  TTour written = tour;
+  written.TruncateRounds(notes.RoundsWritten);
+  std::erase_if(written.Report.Desks, [&](const TReportDesk& d) { return d.Round >= notes.RoundsWritten; });
+  if (!SamePlayers(written, back) || !SameDesks(written, back) || back.Name != tour.Name ||
       back.Site != tour.Site || back.StartTime != tour.StartTime || back.TourType != tour.TourType ||
       back.Scores != tour.Scores || back.MaxLoses != tour.MaxLoses || back.PairingType != tour.PairingType ||
-      back.RoundDescriptions != tour.RoundDescriptions)
+      back.RoundDescriptions != tour.RoundDescriptions || back.Report.Desks != written.Report.Desks)
     std::abort();
+  if (TrfText(back) != again) std::abort();
   TournamentFuzz::Forget();
   return 0;
 }

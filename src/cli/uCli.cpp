@@ -21,13 +21,13 @@ namespace {
 const std::vector<TCliCommand> Commands = {
     {"new",
      "FILE.tin [--type swiss|roundrobin|knockout] [--pairing order|fide|dutch] [--name TEXT] [--site TEXT] "
-     "[--start DATE] [--max-loses N] [--win P] [--draw P] [--lose P] [--free P] [--aborted P] "
+     "[--start DATE] [--rounds N] [--max-loses N] [--win P] [--draw P] [--lose P] [--free P] [--aborted P] "
      "[--first-colour white|black|drawn] [--accelerated N]",
      "create a tournament file set", CliNew},
     {"options", "FILE.tin [the options of new]", "show or change the tournament options", CliOptions},
     {"add-player",
-     "FILE.tin --name NAME [--lot N] [--born YYYY-MM-DD] [--rating N] [--club TEXT] [--title "
-     "WFM|FM|WIM|IM|WGM|GM]",
+     "FILE.tin --name NAME [--lot N] [--born YYYY-MM-DD|YYYY] [--rating N] [--club TEXT] [--title "
+     "GM|IM|FM|CM|WGM|WIM|WFM|WCM] [--federation XXX] [--fide-id DIGITS] [--sex m|w]",
      "add a player", CliAddPlayer},
     {"import", "FILE.tin PLAYERS.tpl", "append the players of a player list", CliImport},
     {"pair", "FILE.tin", "pair the next round (round robin: the whole schedule) and print its desks",

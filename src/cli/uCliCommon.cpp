@@ -74,6 +74,10 @@ std::string CliPath(const std::string& fileName) {
   return ec ? fileName : path.lexically_normal().string();
 }
 
+std::string CliTournamentPath(const std::string& fileName) {
+  return TournamentDocumentName(CliPath(fileName));
+}
+
 std::optional<std::int64_t> CliInteger(const std::string& text) {
   std::int64_t value = 0;
   const char* first = text.data();

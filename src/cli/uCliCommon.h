@@ -47,6 +47,9 @@ bool ParseCliArgs(const std::vector<std::string>& args, const std::vector<std::s
 // A file named on the command line counts from the current folder, as in any terminal program
 // (the core resolves relative names from the program's folder).
 std::string CliPath(const std::string& fileName);
+// The same for a tournament: any file of a set names the set's settings file ("club.tro" is
+// "club.tin"), so a command never takes a companion file for the settings and saves over it.
+std::string CliTournamentPath(const std::string& fileName);
 
 // A whole number typed on the command line; nullopt unless the whole text is one.
 std::optional<std::int64_t> CliInteger(const std::string& text);

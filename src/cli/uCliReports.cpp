@@ -10,6 +10,7 @@
 #include "cli/uCliCommands.h"
 #include "engine/uDutchTour.h"
 #include "documents/uOpenedFiles.h"
+#include "engine/uPlayer.h"
 #include "documents/uTourDocuments.h"
 #include "evaluator/uDParser.h"
 #include "evaluator/uParserMsg.h"
@@ -24,6 +25,8 @@ const char* const StandingsHeader[] = {"Rank",        "Lot",          "Player Na
                                        "Club",        "FIDE Title",   "Rating",         "Opponent Rating",
                                        "Expected Score", "Performance", "Delta Rating", "Score",
                                        "Buch.",       "M-Buch.",      "SB",             "First"};
+// The player's FIDE fields come last, so that scripts find every earlier column where it was.
+const char* const PlayerFieldsHeader[] = {"Federation", "FIDE ID", "Sex"};
 
 std::string Plain(std::int32_t value) { return NumberToText(value, ofFile); }
 std::string Scaled(std::int32_t value, int decimals) { return NumberToText(value, decimals, ofFile); }
@@ -50,7 +53,7 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("standings takes one tournament file.");
   int exitCode = ExitOK;
-  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  auto tour = CliLoad(context, CliTournamentPath(args.Positional[0]), caRead, exitCode);
   if (!tour) return exitCode;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
   tour->Recompute(false);
@@ -59,13 +62,14 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
     if (i > 0) text += '\t';
     text += StandingsHeader[i];
   }
+  for (const char* caption : PlayerFieldsHeader) (text += '\t') += caption;
   text += '\n';
   for (std::int32_t index : tour->StandingsOrder) {
     const TPlayer& p = tour->Players[static_cast<std::size_t>(index)];
     const std::string fields[] = {Plain(p.Rank + 1),
                                   Plain(p.Lot),
                                   p.Name,
-                                  DateText(p.BornDate, ofFile),
+                                  BornDateText(p, ofFile),
                                   p.Club,
                                   FIDETitleNames[p.Title < FIDETitleCount ? p.Title : 0],
                                   Plain(p.Rating),
@@ -82,6 +86,8 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
       if (i > 0) text += '\t';
       text += fields[i];
     }
+    for (const std::string* field : {&p.Federation, &p.FideId}) (text += '\t') += *field;
+    (text += '\t') += SexNames[p.Sex < SexCount ? p.Sex : 0];
     text += '\n';
   }
   context.Out << text;
@@ -119,7 +125,7 @@ int CliDesks(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, {"round"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("desks takes one tournament file.");
   int exitCode = ExitOK;
-  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  auto tour = CliLoad(context, CliTournamentPath(args.Positional[0]), caRead, exitCode);
   if (!tour) return exitCode;
   if (!CliShownRound(context, args, *tour, tour->CurrentRound, exitCode)) return exitCode;
   PrintDesks(context, *tour, tour->CurrentRound);
@@ -131,7 +137,7 @@ int CliCheck(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("check takes one tournament file.");
   int exitCode = ExitOK;
-  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  auto tour = CliLoad(context, CliTournamentPath(args.Positional[0]), caRead, exitCode);
   if (!tour) return exitCode;
   tour->Recompute(false);
   context.Out << tour->PlayerCount << " players, " << tour->RoundCount << " rounds, "
@@ -197,7 +203,7 @@ int CliExportHtml(TCliContext& context, const std::vector<std::string>& argv) {
   files.OnGetFilePos = nullptr;
   files.OnSetFilePos = nullptr;
   for (const std::string& argument : args.Positional) {
-    const std::string fileName = CliPath(argument);
+    const std::string fileName = CliTournamentPath(argument);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
       context.Err << "Error: no tournament '" << fileName << "'.\n";

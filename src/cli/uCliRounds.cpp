@@ -35,7 +35,7 @@ int CliPair(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("pair takes one tournament file.");
-  const std::string fileName = CliPath(args.Positional[0]);
+  const std::string fileName = CliTournamentPath(args.Positional[0]);
   int exitCode = ExitOK;
   auto tour = CliLoad(context, fileName, caChange, exitCode);
   if (!tour) return exitCode;
@@ -78,7 +78,7 @@ int CliResult(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 4) return context.Usage("result takes FILE ROUND DESK RESULT.");
-  const std::string fileName = CliPath(args.Positional[0]);
+  const std::string fileName = CliTournamentPath(args.Positional[0]);
   const auto tag = ResultTag(args.Positional[3]);
   if (!tag)
     return context.Usage("unknown result '" + args.Positional[3] +
@@ -103,7 +103,7 @@ int CliDeleteRounds(TCliContext& context, const std::vector<std::string>& argv) 
   TCliArgs args;
   if (!ParseCliArgs(argv, {"keep"}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("delete-rounds takes one tournament file.");
-  const std::string fileName = CliPath(args.Positional[0]);
+  const std::string fileName = CliTournamentPath(args.Positional[0]);
   int exitCode = ExitOK;
   auto tour = CliLoad(context, fileName, caChange, exitCode);
   if (!tour) return exitCode;

@@ -19,9 +19,9 @@
 
 namespace {
 
-const std::vector<std::string> OptionNames = {"type", "pairing", "name", "site",    "start",        "max-loses",
-                                              "win",  "draw",    "lose", "free",    "aborted",      "first-colour",
-                                              "accelerated"};
+const std::vector<std::string> OptionNames = {"type",         "pairing", "name", "site", "start", "max-loses", "rounds",
+                                              "win",          "draw",    "lose", "free", "aborted",
+                                              "first-colour", "accelerated"};
 
 std::optional<std::int32_t> TypeIndex(const std::string& text) {
   if (text == "swiss") return ttSwiss;
@@ -78,7 +78,7 @@ bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFie
     f.AcceleratedRounds = f.Accelerated ? *v : "";
   }
   std::pair<const char*, std::string*> texts[] = {
-      {"name", &f.Title},    {"site", &f.Site},                   {"max-loses", &f.MaxLoses},
+      {"name", &f.Title},    {"site", &f.Site},                   {"max-loses", &f.MaxLoses}, {"rounds", &f.Rounds},
       {"win", &f.Win}, {"draw", &f.Draw}, {"lose", &f.Lose}, {"free", &f.Free}, {"aborted", &f.Aborted}};
   for (auto& [name, field] : texts)
     if (auto v = args.Get(name)) *field = *v;
@@ -100,7 +100,7 @@ int CliNew(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("new takes one tournament file.");
-  std::string fileName = TinName(CliPath(args.Positional[0]));
+  std::string fileName = TinName(CliTournamentPath(args.Positional[0]));
   // Held from the test for existing files to the save, so two commands cannot both create the set.
   TFileLock lock;
   if (!LockTournament(lock, fileName, lmExclusive)) return ExitRefused;
@@ -127,7 +127,7 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, OptionNames, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("options takes one tournament file.");
-  const std::string fileName = CliPath(args.Positional[0]);
+  const std::string fileName = CliTournamentPath(args.Positional[0]);
   int exitCode = ExitOK;
   auto tour = CliLoad(context, fileName, args.Options.empty() ? caRead : caChange, exitCode);
   if (!tour) return exitCode;
@@ -143,7 +143,7 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
     context.Out << "Name\t" << fields.Title << "\nSite\t" << fields.Site << "\nStart\t" << startText
                 << "\nSystem\t" << TourTypeNames[static_cast<std::size_t>(fields.TourType)] << "\nPairing\t"
                 << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t"
-                << fields.MaxLoses << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t"
+                << fields.MaxLoses << "\nRounds\t" << tour->TotalRounds() << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t"
                 << fields.Lose << "\nFree\t" << fields.Free << "\nAborted\t" << fields.Aborted << "\n";
     if (fields.PairingType == ptDutch)
       context.Out << "First Colour\t" << FirstColourNames[static_cast<std::size_t>(fields.FirstColour)]
@@ -156,15 +156,22 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
 
 int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
-  if (!ParseCliArgs(argv, {"name", "lot", "born", "rating", "club", "title"}, {}, args, context.Err))
+  if (!ParseCliArgs(argv, {"name", "lot", "born", "rating", "club", "title", "federation", "fide-id", "sex"}, {},
+                    args, context.Err))
     return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("add-player takes one tournament file.");
   if (!args.Has("name")) return context.Usage("add-player needs --name.");
-  const std::string fileName = CliPath(args.Positional[0]);
+  const std::string fileName = CliTournamentPath(args.Positional[0]);
   std::int32_t title = ft;
   if (auto v = args.Get("title")) {
     title = TitleFromText(*v);
     if (title == ft && !Trim(*v).empty()) return context.Usage("unknown title '" + *v + "'.");
+  }
+  std::int32_t sex = sxNone;
+  if (auto v = args.Get("sex")) {
+    TSex read = sxNone;
+    if (!ReadSex(*v, read)) return context.Usage("--sex must be m or w.");
+    sex = read;
   }
   int exitCode = ExitOK;
   auto tour = CliLoad(context, fileName, caChange, exitCode);
@@ -177,15 +184,23 @@ int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
   if (auto v = args.Get("born")) {
     // The user's date form would read some impossible ISO dates leniently (1990-02-31 as March 3).
     // The file form reports an impossible date itself, but takes an unknown layout silently.
+    // A year alone is a birth date known by its year only, as the dialog takes it.
+    double year = 0;
     const int shown = context.Presenter.Count;
-    if (!Trim(*v).empty() && TextToDate(*v, ifFile) == 0) {
+    if (YearOnlyDate(*v, year)) {
+      fields.Date = Trim(*v);
+    } else if (!Trim(*v).empty() && TextToDate(*v, ifFile) == 0) {
       if (context.Presenter.Count == shown) Warning(Translate("Invalid date."));
       return ExitRefused;
+    } else {
+      fields.Date = DisplayDateText(*v, false);
     }
-    fields.Date = DisplayDateText(*v, false);
   }
   if (auto v = args.Get("rating")) fields.Rating = *v;
   if (auto v = args.Get("club")) fields.Club = *v;
+  if (auto v = args.Get("federation")) fields.Federation = *v;
+  if (auto v = args.Get("fide-id")) fields.FideId = *v;
+  fields.Sex = sex;
   fields.Title = title;
   if (!PlayerButtonOK(*tour, tour->PlayerCount, fields)) return ExitRefused;
   return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
@@ -195,7 +210,7 @@ int CliImport(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.size() != 2) return context.Usage("import takes a tournament file and a player list.");
-  const std::string fileName = CliPath(args.Positional[0]);
+  const std::string fileName = CliTournamentPath(args.Positional[0]);
   const std::string listName = CliPath(args.Positional[1]);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(listName, ec))

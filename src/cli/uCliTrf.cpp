@@ -13,7 +13,7 @@ int CliExportTrf(TCliContext& context, const std::vector<std::string>& argv) {
   if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
   if (args.Positional.empty() || args.Positional.size() > 2)
     return context.Usage("export-trf takes a tournament file and, optionally, the report file to write.");
-  const std::string fileName = CliPath(args.Positional[0]);
+  const std::string fileName = CliTournamentPath(args.Positional[0]);
   int exitCode = ExitOK;
   auto tour = CliLoad(context, fileName, caRead, exitCode);
   if (!tour) return exitCode;

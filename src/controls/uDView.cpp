@@ -97,6 +97,14 @@ void TDViewState::SetCaption(std::int32_t index, std::string caption) {
   Invalidate();
 }
 
+void TDViewState::SetCaptionFitting(std::int32_t index, std::string caption) {
+  if (index < 0 || index >= ColumnCount()) return;
+  const std::int32_t needed =
+      FColumns[Idx(index)].Sortable ? HeaderWidth(caption) : MeasureWidth(caption);
+  SetCaption(index, std::move(caption));
+  if (FColumns[Idx(index)].Width != 0 && FColumns[Idx(index)].Width < needed) SetColumnWidth(index, needed);
+}
+
 void TDViewState::SetColumnWidth(std::int32_t index, std::int32_t width) {
   if (index < 0 || index >= ColumnCount()) return;
   FColumns[Idx(index)].Width = std::clamp(width, 0, MaxColumnWidth);
@@ -110,6 +118,11 @@ void TDViewState::SetAllSortable(bool sortable) {
 
 std::int32_t TDViewState::MeasureWidth(std::string_view text) const {
   return std::max(TextWidth(text) + 16, 3);
+}
+
+std::int32_t TDViewState::HeaderWidth(std::string_view caption) const {
+  // The mark is an arrow of a third of the row height, with the rank of a second sort column.
+  return MeasureWidth(caption) + std::max(TextHeight() / 3, 5) + TextWidth("2") + 8;
 }
 
 void TDViewState::SetColumnOrder(std::vector<std::int32_t> order) {
@@ -313,6 +326,11 @@ void TDViewState::SetSortColumns(std::vector<TSortColumn> sortColumns) {
 }
 
 void TDViewState::SortRows() {
+  SortPasses();
+  if (OnOrderChanged) Guarded([&] { OnOrderChanged(*this); });
+}
+
+void TDViewState::SortPasses() {
   DropInvalidSortColumns();
   if (FShownRowCount < 2 || FSortColumns.empty()) return;
   // Each pass is a stable ascending sort, optionally reversed. A reversal also turns around the
@@ -602,7 +620,8 @@ void TDViewState::ReadWriteLayout(TDIniFile& ini, bool save) {
 
   std::vector<std::int32_t> order(Idx(ColumnCount()));
   for (std::int32_t position = 0; position < ColumnCount(); ++position) {
-    std::int32_t column = save ? FColumnOrder[Idx(position)] : position;
+    // A key that is not there keeps the order the grid has.
+    std::int32_t column = Idx(position) < FColumnOrder.size() ? FColumnOrder[Idx(position)] : position;
     ini.RWNum(section, "Order" + std::to_string(position), save, column);
     order[Idx(position)] = column;
   }

@@ -79,6 +79,7 @@ enum TKeyCode : std::uint16_t {
   kcPlus = 107,
   kcMinus = 109,
   kcF1 = 112,
+  kcSortKey = 114, // F3: sorts by the focused column
   kcF12 = 123,
   kcScroll = 145,
 };
@@ -128,6 +129,7 @@ public:
   TOnNotify OnDblClick;         // double click, and Enter on the focused cell
   TOnKey OnKeyDown;             // before the grid's own handling
   TOnKey OnKeyUp;
+  TOnNotify OnOrderChanged;     // the display order was filtered and sorted again (every update)
 
   TDViewState();
   virtual ~TDViewState() = default;
@@ -142,10 +144,14 @@ public:
   void AddColumn(std::string caption, std::int32_t width = 64, bool ownerDraw = false, bool sortable = true,
                  std::uint8_t alignment = taLeftJustify);
   void SetCaption(std::int32_t index, std::string caption);
+  // The same, widening the column when the new caption (in another language, say) needs more room.
+  void SetCaptionFitting(std::int32_t index, std::string caption);
   void SetColumnWidth(std::int32_t index, std::int32_t width);
   void SetAllSortable(bool sortable);
   // The width to give a column whose widest content looks like text: its width + 16, at least 3.
   std::int32_t MeasureWidth(std::string_view text) const;
+  // The width a header needs for its caption and a sort mark beside it, so no caption is cut short.
+  std::int32_t HeaderWidth(std::string_view caption) const;
   const TColumns& Columns() const { return FColumns; }
   const TColumn& Column(std::int32_t index) const { return FColumns.at(static_cast<std::size_t>(index)); }
   // The column shown at each display position (a permutation of the column indices).
@@ -347,6 +353,7 @@ private:
   void AdoptRowCount(std::int32_t count);
   void FilterRows();
   void SortRows();
+  void SortPasses();
   void SortPass(const TSortColumn& entry, bool reverse, std::vector<std::string>& texts);
   void ComputeHasData();
   void RepairColumnOrder(std::vector<std::int32_t>& order) const;

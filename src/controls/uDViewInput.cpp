@@ -177,6 +177,16 @@ bool TDViewState::KeyDown(TKeyCode key, TShiftState shift) {
   case kcScroll:
     ScrollLock = !ScrollLock;
     return true;
+  case kcSortKey: {
+    // The keyboard's header click on the focused column: F3 sorts by it (again: the other way
+    // round), Ctrl+F3 adds it as a further key.
+    const std::vector<std::int32_t> shown = ShownColumnPositions();
+    const std::int32_t position = FFocusedColumn >= 0 || shown.empty() ? FFocusedColumn : shown.front();
+    const std::int32_t column = ColumnAtPosition(position);
+    if (column < 0 || alt || !FColumns[Idx(column)].Sortable) return false;
+    SortClick(column, ctrl);
+    return true;
+  }
   default:
     return false;
   }

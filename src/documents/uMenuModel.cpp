@@ -51,3 +51,47 @@ void AutoHotkeys(std::vector<TMenuEntry>& entries, std::string_view reserved) {
     }
   }
 }
+
+void UniqueHotkeys(std::vector<std::string>& captions, const std::vector<bool>& fixed) {
+  auto isFixed = [&](std::size_t i) { return i < fixed.size() && fixed[i]; };
+  std::string used;
+  for (std::size_t i = 0; i < captions.size(); ++i)
+    if (const int key = MenuAccelerator(captions[i]); isFixed(i) && key >= 0) used += static_cast<char>(key);
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    if (isFixed(i)) continue;
+    const int key = MenuAccelerator(captions[i]);
+    if (key >= 0 && used.find(static_cast<char>(key)) == std::string::npos) {
+      used += static_cast<char>(key);
+      continue;
+    }
+    if (key >= 0) {
+      // The taken mark goes; "&&" stays a character.
+      std::string& caption = captions[i];
+      for (std::size_t k = 0; k + 1 < caption.size(); ++k)
+        if (caption[k] == '&') {
+          if (caption[k + 1] != '&') {
+            caption.erase(k, 1);
+            break;
+          }
+          ++k;
+        }
+    }
+    open.push_back(i);
+  }
+  for (const std::size_t i : open) {
+    std::string& caption = captions[i];
+    for (std::size_t k = 0; k < caption.size(); ++k) {
+      const auto c = static_cast<unsigned char>(caption[k]);
+      if (c == '&') {
+        ++k;
+        continue;
+      }
+      const char lower = static_cast<char>(std::tolower(c));
+      if (c >= 0x80 || !std::isalnum(c) || used.find(lower) != std::string::npos) continue;
+      used += lower;
+      caption.insert(k, "&");
+      break;
+    }
+  }
+}

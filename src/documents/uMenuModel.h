@@ -38,6 +38,11 @@ std::string MenuText(std::string_view text);
 void AutoHotkeys(std::vector<TMenuEntry>& entries, std::string_view reserved = {});
 // The accelerator key of a caption, lower case: the character after a single "&"; -1 for none.
 int MenuAccelerator(std::string_view caption);
+// The captions of one menu or dialog, each with an access key of its own: a key already taken by
+// an earlier caption moves to the next free letter or digit of its caption, and a caption without
+// one gets one the same way. Captions marked fixed (data such as file names) keep theirs and are
+// only taken into account. A caption with no free letter is left without a key.
+void UniqueHotkeys(std::vector<std::string>& captions, const std::vector<bool>& fixed = {});
 
 // The number of an entry named prefix + number ("WindowItem3" gives 3); -1 for any other name.
 std::int32_t MenuItemNumber(std::string_view name, std::string_view prefix);

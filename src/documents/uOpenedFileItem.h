@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "documents/uDocumentSlot.h"
 
@@ -28,15 +29,23 @@ struct TOpenedFileItem {
   bool ReadOnly = false;
   // The document's files were deleted: closing it stores no position beside them.
   bool Deleted = false;
+  // The warnings and errors its load reported (the files were damaged and the document holds what
+  // the load made of them); empty once it was saved over its files or under another name.
+  std::vector<std::string> LoadProblems;
 
   bool IsNew() const { return NewNumber != 0; }
   bool IsPlaceholder() const { return NewNumber == PlaceholderNumber; }
+  bool Damaged() const { return !LoadProblems.empty(); }
 };
+
+// The question before a damaged document is saved over its own files: what its load repaired (the
+// first lines of its problems) and that "Save As..." keeps the files as they are.
+std::string RepairedSaveQuestion(const TOpenedFileItem& item);
 
 // The last part of a name: the text after the last "/" that is not its final character, so a file
 // gives its name and a folder "T/" its own name with the slash.
 std::string LastNamePart(const std::string& fileName);
 
 // "&2 * a.tin (3:05) (Read Only)": the entry's number (index + 1), the modified mark, the name, the
-// time since the first change, and the new and read-only marks. nowTick is the wrapping 32-bit tick.
+// time since the first change, and the new, read-only and damaged marks. nowTick is the wrapping 32-bit tick.
 std::string WindowEntryCaption(const TOpenedFileItem& item, std::int32_t index, std::uint32_t nowTick);

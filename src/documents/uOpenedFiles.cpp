@@ -15,6 +15,7 @@
 #include "storage/uWatch.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
+#include "text/uStrings.h"
 
 namespace {
 
@@ -74,6 +75,18 @@ template <class F> bool ShownGuard(F&& call, const std::string& fileName) {
     LogException("Unknown exception", ClassName);
   }
   return false;
+}
+// The warnings and errors shown since the message history held `first` records: what a load
+// reported. Questions (retry or ignore a file) are no problem of the document.
+std::vector<std::string> ProblemsSince(std::size_t first) {
+  std::vector<std::string> problems;
+  const std::vector<TIgnore>& history = MessageHistory();
+  for (std::size_t i = first; i < history.size(); ++i) {
+    const TIgnore& record = history[i];
+    const bool problem = record.Level == mlWarning || record.Level == mlError || record.Level == mlFatalError;
+    if (problem && record.Buttons.size() == 1) problems.push_back(ReplaceParams(record.Text, record.Params));
+  }
+  return problems;
 }
 } // namespace
 
@@ -205,14 +218,19 @@ void TOpenedFiles::NewFile(const std::string& fileName, bool callEvent) {
   SetActive(remembered);
 }
 
+std::string TOpenedFiles::DocumentName(const std::string& fileName) const {
+  return OnDocumentName && !fileName.empty() ? OnDocumentName(fileName) : fileName;
+}
+
 bool TOpenedFiles::OpenFile(const std::string& fileName, bool readOnly) {
   if (!OnLoadFromFile) return false;
-  if (const std::int32_t open = IndexOf(fileName); open >= 0) {
+  const std::string name = DocumentName(fileName);
+  if (const std::int32_t open = IndexOf(name); open >= 0) {
     SetActive(open);
     Changed();
     return false;
   }
-  return LoadNew(fileName, readOnly) >= 0;
+  return LoadNew(name, readOnly) >= 0;
 }
 
 std::int32_t TOpenedFiles::LoadNew(const std::string& fileName, bool readOnly) {
@@ -221,7 +239,9 @@ std::int32_t TOpenedFiles::LoadNew(const std::string& fileName, bool readOnly) {
   const std::int32_t remembered = Active;
   SetActive(Count() - 1);
   item->FileName = fileName;
+  const std::size_t firstMessage = MessageHistory().size();
   const bool loaded = ShownGuard([&] { return OnLoadFromFile(item->FileName); }, fileName);
+  if (loaded) item->LoadProblems = ProblemsSince(firstMessage);
   if (loaded && OnSetFilePos) {
     const std::string position = LoadFilePos(item->FileName);
     Guard([&] {
@@ -251,7 +271,9 @@ std::unique_ptr<TOpenedFileItem> TOpenedFiles::LoadBeside(std::int32_t index) {
   TOpenedFileItem& fresh = AppendItem();
   fresh.FileName = Items[static_cast<std::size_t>(index)]->FileName;
   SetActive(Count() - 1);
+  const std::size_t firstMessage = MessageHistory().size();
   const bool loaded = ShownGuard([&] { return OnLoadFromFile(fresh.FileName); }, fresh.FileName);
+  if (loaded) fresh.LoadProblems = ProblemsSince(firstMessage);
   SetActive(-1);
   std::unique_ptr<TOpenedFileItem> out = std::move(Items.back());
   Items.pop_back();
@@ -280,7 +302,7 @@ bool TOpenedFiles::SaveFile(std::int32_t index, bool askName, bool move, bool co
     const TFileDialogStart start = FileDialogStart(oldName);
     std::string chosen;
     if (!FileDialogs().Save(*SaveDialog, start.Folder, start.Name, chosen) || chosen.empty()) return false;
-    target = FileDialogResult(chosen);
+    target = DocumentName(FileDialogResult(chosen));
   }
 
   if (askName && move) {
@@ -303,6 +325,13 @@ bool TOpenedFiles::SaveFile(std::int32_t index, bool askName, bool move, bool co
     Reopen.UpdateMenu();
     return true;
   }
+
+  // A document its load repaired is written over its own files only when the user agrees; under
+  // another name it is saved without a question.
+  const bool overOwnFiles = SameFileName(FullPath(target), FullPath(oldName));
+  if (item->Damaged() && overOwnFiles &&
+      Confirmation(ReplaceAllCopy(RepairedSaveQuestion(*item), "%1", DisplayPath(item->FileName)), mbYesNo) != mbYes)
+    return false;
 
   const bool rename = askName && !copy;
   const bool plainSave = !askName && !copy;
@@ -340,6 +369,8 @@ bool TOpenedFiles::SaveFile(std::int32_t index, bool askName, bool move, bool co
     item->NewNumber = 0;
     item->Modified = false;
     item->Deleted = false;
+    // Its files hold what it holds now.
+    item->LoadProblems.clear();
     ++item->SaveCount;
     item->SaveTime = Clock().Now();
     Watch(item->FileName);
@@ -367,8 +398,10 @@ bool TOpenedFiles::AskSave(std::int32_t index) {
   TOpenedFileItem* item = GetItem(index);
   if (item == nullptr) return false;
   if (!item->Modified) return true;
-  const std::string text = DisplayPath(item->FileName) + "\n" + "Save changes, you have made during last " +
-                           Minutes(NowTick() - item->ModificationTick) + "?";
+  // A shown path keeps its name as it is: no phrase is translated after a "/".
+  const std::string text =
+      DisplayPath(item->FileName) + "\n" +
+      ReplaceAllCopy(Translate("Save the changes made in the last %2?"), "%2", Minutes(NowTick() - item->ModificationTick));
   switch (Confirmation(text, mbYesNoCancel)) {
   case mbYes:
     return SaveFile(index, item->IsNew() || item->ReadOnly, false, false);
@@ -465,11 +498,12 @@ void TOpenedFiles::UpdateCaptions() {
   if (Count() > 1)
     Caption += "(" + NumberToText(Active + 1, ofDisplay) + "/" + NumberToText(Count(), ofDisplay) + ")";
   if (item == nullptr) return;
-  if (item->Modified) Caption += " *";
+  if (item->Modified) Caption += Caption.back() == ' ' ? "* " : " * ";
   if (Caption.back() != ' ') Caption += ' ';
   Caption += item->IsNew() ? ExtractFileName(item->FileName) : DisplayPath(item->FileName);
   if (item->IsNew()) Caption += " (" + Translate("New") + ")";
   if (item->ReadOnly) Caption += " (" + Translate("Read Only") + ")";
+  if (item->Damaged()) Caption += " (" + Translate("Damaged") + ")";
 }
 
 bool TOpenedFiles::DropFiles(const std::vector<std::string>& fileNames) {

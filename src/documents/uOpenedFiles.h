@@ -55,6 +55,10 @@ public:
   // A document took another name by "Save As..." (already saved under it) or "Move As..." (its
   // files moved): registrations under the old name can follow.
   std::function<void(const std::string& oldName, const std::string& newName, bool moved)> OnRenameFile;
+  // The document a file opens as (default: the file itself). A file that belongs to a document's
+  // set opens that document, whether it is opened, reopened, dropped or named on the command line,
+  // and a name chosen in the save dialog is taken the same way.
+  std::function<std::string(const std::string& fileName)> OnDocumentName;
   // The documents inside a folder, for "Open Directory..." and dropped folders (default: the
   // folder itself is handed to OnLoadFromFile).
   std::function<std::vector<std::string>(const std::string& folder)> OnListFolder;
@@ -156,6 +160,7 @@ private:
   // document itself is untouched. nullptr when the load failed.
   std::unique_ptr<TOpenedFileItem> LoadBeside(std::int32_t index);
   void StorePosition(const TOpenedFileItem& item);
+  std::string DocumentName(const std::string& fileName) const;
   void Watch(const std::string& fileName);
   void Unwatch(const std::string& fileName);
   std::vector<std::string> FileSet(const std::string& fileName) const;

@@ -12,6 +12,7 @@
 #include "storage/uWatch.h"
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
+#include "text/uStrings.h"
 
 namespace {
 
@@ -210,10 +211,11 @@ void TOpenedFiles::RevertCommand() {
   TOpenedFileItem* item = ActiveItem();
   if (item == nullptr || item->IsNew()) return;
   if (item->Modified) {
-    const std::string text = DisplayPath(item->FileName) + "\n" + "Lose all changes in during " +
-                             DurationText(static_cast<std::uint32_t>(Clock().TickCount()) - item->BackupTick,
-                                          ddMinutes, 0, false, ofDisplay) +
-                             "?";
+    const std::string text =
+        DisplayPath(item->FileName) + "\n" +
+        ReplaceAllCopy(Translate("Lose the changes made in the last %2?"), "%2",
+                       DurationText(static_cast<std::uint32_t>(Clock().TickCount()) - item->BackupTick, ddMinutes,
+                                    0, false, ofDisplay));
     if (Confirmation(text, mbYesNo) != mbYes) return;
   }
   // The file is read again beside the document; only a complete load replaces what is open.
@@ -234,6 +236,7 @@ void TOpenedFiles::RevertCommand() {
     }
   }
   item->Data = std::move(fresh->Data);
+  item->LoadProblems = std::move(fresh->LoadProblems);
   item->Modified = false;
   SetChangedInside(item->FileName, false);
   std::int64_t time = 0;

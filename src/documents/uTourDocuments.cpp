@@ -46,6 +46,7 @@ TTourDocuments::TTourDocuments(TOpenedFiles& files) : Files(files) {
   Files.Data = &Slot;
   Files.OnGetFileSet = &TournamentFileSet;
   Files.OnListFolder = &TournamentsInFolder;
+  Files.OnDocumentName = [](const std::string& fileName) { return TournamentDocumentName(fileName); };
   // The companions under the old name leave the watch; moved ones are watched under the new name
   // (a save under the new name registered them already).
   Files.OnRenameFile = [](const std::string& oldName, const std::string& newName, bool moved) {

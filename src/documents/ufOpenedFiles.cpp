@@ -1,9 +1,11 @@
 #include "documents/ufOpenedFiles.h"
 
 #include "documents/uOpenedFiles.h"
+#include "platform/uClock.h"
 #include "storage/uFiles.h"
 #include "text/uOutputFormat.h"
 
+// The captions are shown translated.
 const std::array<TSwitcherColumn, SwitcherColumnCount> SwitcherColumns = {{{"#", skNone},
                                                                            {"File name", skText},
                                                                            {"Path", skText},
@@ -31,6 +33,16 @@ namespace {
 std::string Duration(std::int64_t milliseconds) {
   return DurationText(milliseconds, ddSeconds, -3, false, ofDisplay);
 }
+
+// A tick of the wrapping millisecond counter as the local time it was taken.
+double TickTime(std::uint32_t tick) {
+  const auto age = static_cast<std::uint32_t>(static_cast<std::uint32_t>(Clock().TickCount()) - tick);
+  return Clock().Now() - age / 86'400'000.0;
+}
+
+std::string TickTimeText(std::uint32_t tick) {
+  return DateTimeText(TickTime(tick), 0, ofDisplay);
+}
 } // namespace
 
 std::string SwitcherCell(const TOpenedFiles& files, std::int32_t row, int column) {
@@ -53,9 +65,9 @@ std::string SwitcherCell(const TOpenedFiles& files, std::int32_t row, int column
   case 6:
     return Duration(item->EditTime);
   case 7:
-    return Duration(item->ModificationTick);
+    return item->Modified ? TickTimeText(item->ModificationTick) : "";
   case 8:
-    return Duration(item->BackupTick);
+    return TickTimeText(item->BackupTick);
   default:
     return {};
   }
@@ -74,9 +86,9 @@ double SwitcherSortNumber(const TOpenedFiles& files, std::int32_t row, int colum
   case 6:
     return static_cast<double>(item->EditTime);
   case 7:
-    return item->ModificationTick;
+    return item->Modified ? TickTime(item->ModificationTick) : 0;
   case 8:
-    return item->BackupTick;
+    return TickTime(item->BackupTick);
   default:
     return 0;
   }
@@ -87,9 +99,10 @@ bool SwitcherRowBold(const TOpenedFiles& files, std::int32_t row) {
 }
 
 std::int32_t SwitcherStep(std::int32_t selected, std::int32_t step, std::int32_t rowCount) {
-  std::int32_t row = selected + step;
-  if (row >= rowCount) return -1;
-  if (row < -1) return rowCount - 1;
+  if (rowCount <= 0) return -1;
+  const std::int32_t row = selected + step;
+  if (row >= rowCount) return 0;
+  if (row < 0) return rowCount - 1;
   return row;
 }
 

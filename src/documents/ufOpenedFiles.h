@@ -31,7 +31,10 @@ double SwitcherSortNumber(const TOpenedFiles& files, std::int32_t row, int colum
 // The active document's row is drawn in bold.
 bool SwitcherRowBold(const TOpenedFiles& files, std::int32_t row);
 
-// Selection + step: past the last row no row (-1, no document); below -1 the last row.
+// Selection + step, round the documents: past the last row the first, before the first the last
+// (-1, no document, only when there is none). "Modification Time" is the local time of the first
+// change (empty while the document is unchanged), "Save Time" that of the open, the first change
+// or the last backup.
 std::int32_t SwitcherStep(std::int32_t selected, std::int32_t step, std::int32_t rowCount);
 
 class TOpenedFilesSwitch {

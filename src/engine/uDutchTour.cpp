@@ -28,20 +28,24 @@ std::vector<std::int32_t> PairingNumbers(const TTour& tour) {
   return number;
 }
 
-// FIDE's order of titles for the initial ranking: GM, IM, WGM, FM, WIM, WFM, then none.
+// FIDE's order of titles for the initial ranking: GM, IM, WGM, FM, WIM, CM, WFM, WCM, then none.
 std::int32_t TitleRank(TFIDETitle title) {
   switch (title) {
   case ftGM:
-    return 6;
+    return 8;
   case ftIM:
-    return 5;
+    return 7;
   case ftWGM:
-    return 4;
+    return 6;
   case ftFM:
-    return 3;
+    return 5;
   case ftWIM:
-    return 2;
+    return 4;
+  case ftCM:
+    return 3;
   case ftWFM:
+    return 2;
+  case ftWCM:
     return 1;
   default:
     return 0;
@@ -85,7 +89,11 @@ bool DutchPresent(const TTour& tour, std::int32_t player, std::int32_t round) {
   return true;
 }
 
-std::int32_t DutchPlannedRounds(const TTour& /*tour*/) { return 0; }
+std::int32_t DutchPlannedRounds(const TTour& tour) {
+  // Only a number declared for the tournament: a guess from the field would make some round
+  // the last one that is not.
+  return tour.PlannedRounds;
+}
 
 dutch::TColour DutchInitialColour(const TTour& tour) {
   const TFirstColour c = tour.FirstColour == fcDrawn ? tour.DrawnColour : tour.FirstColour;

@@ -17,8 +17,8 @@ dutch::TRoundRecord DutchRecord(const TTour& tour, std::int32_t player, std::int
 // is a desk without a black player (a bye known in advance, as report files bring them). The
 // one place that knows who is absent: requested byes and withdrawals belong here.
 bool DutchPresent(const TTour& tour, std::int32_t player, std::int32_t round);
-// The number of rounds the tournament is to have (the last one pairs topscorers apart); 0 while
-// the tournament keeps no planned number of rounds.
+// The number of rounds the tournament is to have (the last one pairs topscorers apart): the
+// planned rounds (the option "Rounds"), 0 when none are declared.
 std::int32_t DutchPlannedRounds(const TTour& tour);
 // The initial colour of round 1 (for a draw: the colour it gave, or fcDrawn before it was made).
 dutch::TColour DutchInitialColour(const TTour& tour);
@@ -27,8 +27,8 @@ dutch::TColour DutchInitialColour(const TTour& tour);
 dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round);
 
 // Before the first round: the players in the order of the initial ranking (rating, then title
-// in FIDE's order GM, IM, WGM, FM, WIM, WFM, then name), their lots renumbered 1, 2, ... as the
-// pairing numbers.
+// in FIDE's order GM, IM, WGM, FM, WIM, CM, WFM, WCM, then name), their lots renumbered 1, 2, ...
+// as the pairing numbers.
 void DutchInitialRanking(TTour& tour);
 
 // The Swiss round of CreateNextRound for the Dutch method; same contract.

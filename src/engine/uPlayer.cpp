@@ -6,17 +6,80 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/uEloFunctions.h"
 #include "engine/uTexts.h"
+#include "evaluator/uParserMsg.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
 #include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
 #include "text/uSorts.h"
 #include "text/uStrings.h"
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  return Trim(text);
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+std::string BornDateText(const TPlayer& player, TOutputForm form) {
+  if (player.BornDate == 0) return {};
+  // The file form's date begins with the year's four digits.
+  if (player.BornYearOnly) return DateText(player.BornDate, ofFile).substr(0, 4);
+  return form == ofDisplay ? DateTimeText(player.BornDate, 0, ofDisplay) : DateText(player.BornDate, form);
+}
+
+bool YearOnlyDate(std::string_view text, double& date) {
+  const std::string year = Trimmed(text);
+  if (year.size() != 4 || year.find_first_not_of("0123456789") != std::string::npos || year[0] == '0')
+    return false;
+  return TryEncodeDate(std::stoi(year), 1, 1, date);
+}
+
+bool ReadFederation(std::string_view text, std::string& federation) {
+  std::string code = Trimmed(text);
+  if (code.empty()) {
+    federation.clear();
+    return true;
+  }
+  if (code.size() != 3 || !std::all_of(code.begin(), code.end(), IsAsciiLetter)) return false;
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  federation = code;
+  return true;
+}
+
+bool ReadFideId(std::string_view text, std::string& fideId) {
+  const std::string digits = Trimmed(text);
+  if (digits.size() > FideIdDigits || digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  fideId = digits;
+  return true;
+}
+
+bool ReadSex(std::string_view text, TSex& sex) {
+  const std::string code = Trimmed(text);
+  if (code.empty()) {
+    sex = sxNone;
+  } else if (code == "m" || code == "M") {
+    sex = sxMan;
+  } else if (code == "w" || code == "W" || code == "f" || code == "F") {
+    sex = sxWoman;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target) {
   TPlayerFields fields;
@@ -27,10 +90,13 @@ TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target) {
   const TPlayer& p = tour.Players[static_cast<std::size_t>(target)];
   fields.Lot = NumberToText(p.Lot, 0, ofDisplay);
   fields.Name = p.Name;
-  fields.Date = DateTimeText(p.BornDate, 0, ofDisplay);
+  fields.Date = BornDateText(p, ofDisplay);
   fields.Title = p.Title < FIDETitleCount ? p.Title : 0;
   fields.Rating = NumberToText(p.Rating, 0, ofDisplay);
   fields.Club = p.Club;
+  fields.Federation = p.Federation;
+  fields.FideId = p.FideId;
+  fields.Sex = p.Sex < SexCount ? p.Sex : sxNone;
   return fields;
 }
 
@@ -40,24 +106,56 @@ std::string PlayerDialogCaption(const TTour& tour, std::int32_t target) {
   return Translate("Edit Player ") + NumberToText(target + 1, 0, ofDisplay);
 }
 
-std::vector<std::string> PlayerClubs(const TTour& tour) {
-  std::vector<std::string> clubs;
+namespace {
+
+// Every non-empty text of one field of the players once, in the user's collation.
+std::vector<std::string> DistinctTexts(const TTour& tour, std::string TPlayer::* field) {
+  std::vector<std::string> texts;
   const std::int32_t count =
       std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
   for (std::int32_t i = 0; i < count; ++i)
-    if (const std::string& club = tour.Players[static_cast<std::size_t>(i)].Club; !club.empty())
-      clubs.push_back(club);
-  std::sort(clubs.begin(), clubs.end());
-  clubs.erase(std::unique(clubs.begin(), clubs.end()), clubs.end());
-  std::stable_sort(clubs.begin(), clubs.end(),
+    if (const std::string& text = tour.Players[static_cast<std::size_t>(i)].*field; !text.empty())
+      texts.push_back(text);
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  std::stable_sort(texts.begin(), texts.end(),
                    [](const std::string& a, const std::string& b) { return CompareStringsLocale(a, b) < 0; });
-  return clubs;
+  return texts;
 }
 
+} // namespace
+
+std::vector<std::string> PlayerClubs(const TTour& tour) {
+  return DistinctTexts(tour, &TPlayer::Club);
+}
+
+std::vector<std::string> PlayerFederations(const TTour& tour) {
+  return DistinctTexts(tour, &TPlayer::Federation);
+}
+
+namespace {
+
+// A whole number typed into a field (an expression such as 1800+50 is one too); a text that is none,
+// or lies below 0, is refused with a warning that names the field and the text as typed.
+std::optional<std::int32_t> TypedNumber(const std::string& text, TCaptionIndex field, std::int32_t def) {
+  // With a list, text left after the number ("22OO") is a problem too, not a remark.
+  TParserMessages problems;
+  const std::int32_t value = TextToInt(text, true, 0, def, std::numeric_limits<std::int32_t>::max(), 1, &problems);
+  if (problems.Count() == 0) return value;
+  std::string message = Translate("%1 must be a whole number from 0 up; \"%2\" is none.");
+  ReplaceAll(message, "%2", Trim(text));
+  ReplaceAll(message, "%1", Caption(field));
+  Warning(message);
+  return std::nullopt;
+}
+
+} // namespace
+
 bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& fields) {
-  constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
   if (target < 0 || target > tour.PlayerCount) return false;
-  const std::int32_t lot = TextToInt(fields.Lot, true, 0, target, maxInt);
+  const std::optional<std::int32_t> typedLot = TypedNumber(fields.Lot, ciLot, target);
+  if (!typedLot) return false;
+  const std::int32_t lot = *typedLot;
   const std::string name = Trim(fields.Name);
   if (name.empty()) {
     Warning(Translate("Missing player name."));
@@ -73,7 +171,9 @@ bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& field
       return false;
     }
   try {
-    const double date = fields.Date.empty() ? 0 : TextToDate(fields.Date, ifDisplay);
+    double date = 0;
+    const bool yearOnly = YearOnlyDate(fields.Date, date);
+    if (!yearOnly) date = fields.Date.empty() ? 0 : TextToDate(fields.Date, ifDisplay);
     if (!fields.Date.empty() && date == 0) {
       Warning(Translate("Invalid date."));
       return false;
@@ -84,23 +184,37 @@ bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& field
       if (i == target) continue;
       const TPlayer& other = tour.Players[static_cast<std::size_t>(i)];
       if (other.Lot == lot) {
-        Warning(Translate("Duplicate lot %1."), {std::to_string(lot)});
+        Warning(ReplaceAllCopy(Translate("Duplicate lot %1."), "%1", NumberToText(lot, 0, ofDisplay)));
         return false;
       }
-      if (other.Name == name && other.BornDate == date) {
+      if (other.Name == name && other.BornDate == date && other.BornYearOnly == (yearOnly && date != 0)) {
         Warning(Translate("Duplicate player %1."), {name});
         return false;
       }
     }
-    const std::int32_t rating = TextToInt(fields.Rating, true, 0, 0, maxInt);
+    const std::optional<std::int32_t> rating = TypedNumber(fields.Rating, ciRating, 0);
+    if (!rating) return false;
+    std::string federation, fideId;
+    if (!ReadFederation(fields.Federation, federation)) {
+      Warning(ReplaceAllCopy(Translate("%1 must be three letters."), "%1", Caption(ciFederation)));
+      return false;
+    }
+    if (!ReadFideId(fields.FideId, fideId)) {
+      Warning(ReplaceAllCopy(Translate("%1 must be digits only, at most 11."), "%1", Caption(ciFideId)));
+      return false;
+    }
     if (target == tour.PlayerCount) tour.AddPlayer();
     TPlayer& p = tour.Players[static_cast<std::size_t>(target)];
     p.Lot = lot;
     p.Name = name;
     p.BornDate = date;
+    p.BornYearOnly = yearOnly && date != 0;
     p.Title = static_cast<TFIDETitle>(fields.Title >= 0 && fields.Title < FIDETitleCount ? fields.Title : 0);
     p.Club = club;
-    p.Rating = rating;
+    p.Rating = *rating;
+    p.Federation = federation;
+    p.FideId = fideId;
+    p.Sex = static_cast<TSex>(fields.Sex >= 0 && fields.Sex < SexCount ? fields.Sex : sxNone);
     return true;
   } catch (const std::exception& e) {
     Warning(e.what());
@@ -117,7 +231,7 @@ std::string PlayerFieldText(const TPlayer& player, TCaptionIndex field) {
   case ciPlayerName:
     return player.Name;
   case ciBornDate:
-    return DateTimeText(player.BornDate, 0, ofDisplay);
+    return BornDateText(player, ofDisplay);
   case ciClub:
     return player.Club;
   case ciFIDETitle:
@@ -142,6 +256,12 @@ std::string PlayerFieldText(const TPlayer& player, TCaptionIndex field) {
     return NumberToText(player.SonnebornBerger, 2, ofDisplay);
   case ciFirst:
     return NumberToText(player.First, 0, ofDisplay);
+  case ciFederation:
+    return player.Federation;
+  case ciFideId:
+    return player.FideId;
+  case ciSex:
+    return SexNames[player.Sex < SexCount ? player.Sex : 0];
   default:
     return {};
   }

@@ -7,7 +7,8 @@ const std::array<const char*, CaptionCount> CaptionTexts = {
     "Rank",         "Lot",       "Player Name",     "Rating",         "Club",
     "FIDE Title",   "Born Date", "Opponent Rating", "Expected Score", "Performance",
     "Delta Rating", "Score",     "Buch.",           "M-Buch.",        "SB",
-    "First",        "Desk",      "Result",          "Comment"};
+    "First",        "Desk",      "Result",          "Comment",        "Federation",
+    "FIDE ID",      "Sex"};
 
 namespace {
 std::array<std::string, CaptionCount>& Table() {

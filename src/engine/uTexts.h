@@ -26,9 +26,12 @@ enum TCaptionIndex : std::uint8_t {
   ciFirst,
   ciDesk,
   ciResult,
-  ciComment
+  ciComment,
+  ciFederation,
+  ciFideId,
+  ciSex
 };
-inline constexpr int CaptionCount = 19;
+inline constexpr int CaptionCount = 22;
 
 extern const std::array<const char*, CaptionCount> CaptionTexts; // "Rank", "Lot", "Player Name", ...
 

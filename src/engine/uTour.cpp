@@ -24,7 +24,16 @@ const std::array<const char*, TourTypeCount> TourTypeNames = {
 const std::array<const char*, PairingTypeCount> PairingTypeNames = {"Order (Based on Rank)", "FIDE (Based on Rating)",
                                                                     "FIDE Dutch System"};
 const std::array<const char*, FirstColourCount> FirstColourNames = {"White", "Black", "Drawn"};
-const std::array<const char*, FIDETitleCount> FIDETitleNames = {"", "WFM", "FM", "WIM", "IM", "WGM", "GM"};
+const std::array<const char*, FIDETitleCount> FIDETitleNames = {"",   "WFM", "FM", "WIM", "IM",
+                                                                 "WGM", "GM",  "CM", "WCM"};
+const std::array<const char*, SexCount> SexNames = {"", "m", "w"};
+const std::array<TFIDETitle, FIDETitleCount> FIDETitleListOrder = {ft,    ftGM,  ftIM,  ftFM,  ftCM,
+                                                                   ftWGM, ftWIM, ftWFM, ftWCM};
+
+std::int32_t TitleStrength(TFIDETitle title) {
+  constexpr std::array<std::int32_t, FIDETitleCount> strength = {0, 3, 4, 5, 6, 7, 8, 2, 1};
+  return title < FIDETitleCount ? strength[title] : 0;
+}
 
 // Shown translated in the result menu of the desks window.
 const std::array<const char*, ResultCount> ResultDeskTexts = {
@@ -94,7 +103,8 @@ TTour::TTour() {
 }
 
 std::string TTour::RoundDescription(std::int32_t round) const {
-  if (round == -1) return "Started " + DateTimeText(StartTime, 0, ofDisplay);
+  // Without a start time the presentation has nothing to describe.
+  if (round == -1) return StartTime != 0 ? Translate("Started") + " " + DateTimeText(StartTime, 0, ofDisplay) : "";
   if (round >= 0 && static_cast<std::size_t>(round) < RoundDescriptions.size())
     return RoundDescriptions[static_cast<std::size_t>(round)];
   return "";
@@ -130,6 +140,23 @@ std::int32_t TTour::FirstFreeLot() const {
     }
   }
   return n;
+}
+
+std::int32_t TTour::DefaultRounds() const {
+  const std::int32_t players = std::max(PlayerCount, 0);
+  std::int32_t rounds = 0;
+  if (TourType == ttEvery) {
+    rounds = RoundCount > 0 ? RoundCount : std::max(((players + 1) & ~1) - 1, 0);
+  } else if (players > 1) {
+    while ((std::int64_t{1} << rounds) < players) ++rounds;
+    if (TourType == ttKnockOut) rounds *= static_cast<std::int32_t>(std::clamp<std::uint32_t>(MaxLoses, 1, 16));
+  }
+  return std::max(rounds, RoundCount);
+}
+
+std::int32_t TTour::TotalRounds() const {
+  if (TourType == ttEvery || PlannedRounds <= 0) return DefaultRounds();
+  return std::max(PlannedRounds, RoundCount);
 }
 
 std::int32_t TTour::MissingResultCount() const {
@@ -336,7 +363,7 @@ std::vector<std::int32_t> TTour::RankPlayers(bool fideOrder) {
     const TPlayer& p = Players[i];
     figures[i] = {
         p.Score,  byBuchholz ? p.Buchholz : 0,       fideOrder ? 0 : p.SonnebornBerger, p.OpponentRating,
-        p.Rating, static_cast<std::int64_t>(p.Title)};
+        p.Rating, TitleStrength(p.Title)};
   }
   auto keys = [&](std::int32_t i) -> const std::array<std::int64_t, 6>& {
     return figures[static_cast<std::size_t>(i)];

@@ -14,16 +14,26 @@ enum TTourType : std::uint8_t { ttSwiss, ttEvery, ttKnockOut };
 enum TPairingType : std::uint8_t { ptOld, ptFIDE, ptDutch };
 // The Dutch system's colour of the first board in round 1 (the initial colour), or a draw for it.
 enum TFirstColour : std::uint8_t { fcWhite, fcBlack, fcDrawn };
-enum TFIDETitle : std::uint8_t { ft, ftWFM, ftFM, ftWIM, ftIM, ftWGM, ftGM };
+// The values of the first seven titles are those of every file written before CM and WCM came.
+enum TFIDETitle : std::uint8_t { ft, ftWFM, ftFM, ftWIM, ftIM, ftWGM, ftGM, ftCM, ftWCM };
+enum TSex : std::uint8_t { sxNone, sxMan, sxWoman };
 
 inline constexpr int TourTypeCount = 3;
 inline constexpr int PairingTypeCount = 3;
 inline constexpr int FirstColourCount = 3;
-inline constexpr int FIDETitleCount = 7;
+inline constexpr int FIDETitleCount = 9;
+inline constexpr int SexCount = 3;
 extern const std::array<const char*, TourTypeCount> TourTypeNames;       // "Swiss", ...
 extern const std::array<const char*, PairingTypeCount> PairingTypeNames; // "Order (Based on Rank)", ...
 extern const std::array<const char*, FirstColourCount> FirstColourNames; // "White", "Black", "Drawn"
-extern const std::array<const char*, FIDETitleCount> FIDETitleNames;     // "", "WFM", ... "GM"
+extern const std::array<const char*, FIDETitleCount> FIDETitleNames;     // "", "WFM", ... "GM", "CM", "WCM"
+extern const std::array<const char*, SexCount> SexNames;                 // "", "m", "w"
+// The titles as FIDE lists them (GM, IM, FM, CM, WGM, WIM, WFM, WCM), after no title: the order of
+// the player dialog's list.
+extern const std::array<TFIDETitle, FIDETitleCount> FIDETitleListOrder;
+// The rank of a title among the titles where the ranking compares them: no title lowest, then WCM,
+// CM, WFM, FM, WIM, IM, WGM and GM. The seven older titles keep the order they always ranked in.
+std::int32_t TitleStrength(TFIDETitle title);
 
 // A result code, always seen from its holder's side (a desk holds white's view).
 using TResult = std::uint8_t;
@@ -44,6 +54,9 @@ inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, 
 inline constexpr std::int32_t MaxResultPoints = 1000;
 // The most rounds the Dutch system's acceleration may cover.
 inline constexpr std::int32_t MaxAcceleratedRounds = 999;
+
+// The most rounds a tournament may plan (the option "Rounds").
+inline constexpr std::int32_t MaxPlannedRounds = 999;
 
 // Opponent and seat values that are not players.
 inline constexpr std::int32_t FreeOpponent = 0x7FFFFFFE;
@@ -73,9 +86,13 @@ struct TPlayer {
   std::int32_t Lot = 0;
   std::string Name;
   TFIDETitle Title = ft;
-  double BornDate = 0;
+  double BornDate = 0; // with BornYearOnly: 1 January of the year
   std::int32_t Rating = 0;
   std::string Club;
+  bool BornYearOnly = false;
+  std::string Federation; // three capital letters, or empty
+  std::string FideId;     // digits, or empty
+  TSex Sex = sxNone;
   std::int32_t OpponentRating = 0;
   std::int32_t ExpectedScore = 0;
   std::int32_t Performance = 0;
@@ -88,6 +105,23 @@ struct TPlayer {
   std::int32_t Rank = 0;
   std::vector<TRoundEntry> Entries;
   std::int32_t EliminatedIn = -1;
+};
+
+// What a tournament report file held that the program has no field of its own for, kept with the
+// tournament so that the next report file gives it back.
+struct TReportDesk {
+  std::int32_t Round = 0;          // from 0
+  std::int32_t White = 0, Black = 0; // player indices
+  bool Colourless = false;         // a forfeit the file gave no colours
+  bool Unrated = false;            // a game of less than one move ("W", "D", "L")
+  bool operator==(const TReportDesk&) const = default;
+};
+struct TReportFacts {
+  std::vector<std::string> Records;       // header records, each line as it was read
+  std::vector<std::string> PlayerRecords; // records that name players by their start ranks
+  std::string Players;                    // the start ranks those meant: see the report file units
+  std::vector<TReportDesk> Desks;         // marks of single games
+  bool operator==(const TReportFacts&) const = default;
 };
 
 TResult InverseResult(TResult code);
@@ -120,6 +154,9 @@ public:
   std::vector<TRound> Rounds;
   std::vector<std::string> RoundDescriptions;
   std::int32_t AverageRating = 0;
+  // The number of rounds planned (the option "Rounds"); 0 takes it from the field (TotalRounds).
+  std::int32_t PlannedRounds = 0;
+  TReportFacts Report;
   // The FIDE Dutch System's options: the colour of the first board in round 1 (with fcDrawn the
   // colour the draw gave, kept in DrawnColour once round 1 is paired), and the Baku acceleration
   // of the first AcceleratedRounds rounds (0: none).
@@ -132,6 +169,12 @@ public:
   std::string RoundDescription(std::int32_t round) const;
   std::string RoundSuffix(std::int32_t round) const;
   std::int32_t FirstFreeLot() const;
+  // The rounds the tournament is to have: the planned rounds, or without them the schedule of a
+  // round robin, and for Swiss and single elimination the rounds that leave one player with every
+  // game won (the base-2 logarithm of the field, rounded up; times the lost games that eliminate).
+  // Never fewer than the rounds there are.
+  std::int32_t TotalRounds() const;
+  std::int32_t DefaultRounds() const;
   std::int32_t MissingResultCount() const;
   void OrderPlayersByRank();
   void TruncateRounds(std::int32_t count);

@@ -28,6 +28,8 @@ TTourOptionsFields TourOptionsFields(const TTour& tour) {
   f.TourType = tour.TourType;
   f.PairingType = tour.PairingType;
   f.MaxLoses = NumberToText(static_cast<std::int64_t>(tour.MaxLoses), 0, ofDisplay);
+  if (tour.PlannedRounds > 0 && tour.TourType != ttEvery) f.Rounds = NumberToText(tour.PlannedRounds, 0, ofDisplay);
+  f.RoundsDefault = NumberToText(tour.DefaultRounds(), 0, ofDisplay);
   f.RoundIndex = NumberToText(tour.CurrentRound + 1, 0, ofDisplay);
   f.RoundCount = NumberToText(tour.RoundCount, 0, ofDisplay);
   f.AvgRating = RatingText(tour.AverageRating, ofDisplay);
@@ -47,6 +49,9 @@ bool PairingEnabled(std::int32_t tourType) {
 }
 bool MaxLosesEnabled(std::int32_t tourType) {
   return tourType == ttKnockOut;
+}
+bool RoundsEnabled(std::int32_t tourType) {
+  return tourType != ttEvery;
 }
 bool DutchOptionsEnabled(std::int32_t tourType, std::int32_t pairingType, std::int32_t roundCount) {
   return tourType == ttSwiss && pairingType == ptDutch && roundCount == 0;
@@ -84,6 +89,8 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     if (fields.PairingType >= 0 && fields.PairingType < PairingTypeCount)
       tour.PairingType = static_cast<TPairingType>(fields.PairingType);
     tour.MaxLoses = static_cast<std::uint32_t>(TextToInt(fields.MaxLoses, true, 1, 1, maxInt));
+    // An empty field (or 0) leaves the number to the field size.
+    tour.PlannedRounds = TextToInt(fields.Rounds, true, 0, 0, MaxPlannedRounds);
     auto points = [&](const std::string& text, std::int32_t def) {
       return TextToInt(text, true, 0, def, MaxResultPoints, 10);
     };

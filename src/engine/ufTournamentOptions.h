@@ -15,6 +15,8 @@ struct TTourOptionsFields {
   std::int32_t TourType = ttEvery;   // list index = enumeration value
   std::int32_t PairingType = ptFIDE; // list index = enumeration value
   std::string MaxLoses;
+  std::string Rounds;        // the planned rounds; empty: taken from the field (RoundsDefault)
+  std::string RoundsDefault; // read-only: what an empty Rounds stands for
   std::string Win, Draw, Lose, Free, Aborted; // points, one decimal
   std::string RoundIndex, RoundCount;         // read-only
   std::string AvgRating;                      // read-only
@@ -31,6 +33,8 @@ TTourOptionsFields TourOptionsFields(const TTour& tour);
 // ComboBoxTypeChange: "Pairing" only for Swiss, "Max Loses" only for single elimination.
 bool PairingEnabled(std::int32_t tourType);
 bool MaxLosesEnabled(std::int32_t tourType);
+// "Rounds" for Swiss and single elimination: a round robin has the rounds of its schedule.
+bool RoundsEnabled(std::int32_t tourType);
 // ComboBoxPairingChange: the FIDE Dutch System's options (the first colour, the acceleration) only
 // for a Swiss tournament paired by it, and only before its first round; the number of
 // accelerated rounds only with the acceleration.

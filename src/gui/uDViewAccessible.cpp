@@ -113,6 +113,9 @@ private:
 QAccessibleInterface* DViewFactory(const QString& className, QObject* object) {
   if (className == QLatin1String("TDView") && object != nullptr && object->isWidgetType())
     return new TDViewAccessible(static_cast<TDView*>(object));
+  // The table and desks windows are windows of their own to a screen reader, not fillers.
+  if (className == QLatin1String("TViewWindow") && object != nullptr && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
   return nullptr;
 }
 

@@ -51,11 +51,20 @@ template <class F> void Guarded(F&& command) {
   }
 }
 
-void Place(QWidget* window, const TScreenRect& bounds) {
+// The window manager's frame around a window: known once the window was shown and framed.
+QMargins FrameOf(const QWidget* window) {
+  const QRect frame = window->frameGeometry(), client = window->geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+// Puts a window's frame on the bounds (the client area goes inside the frame), so that no title bar
+// leaves the screen or hides under another window.
+void Place(QWidget* window, const TScreenRect& bounds, const QMargins& frame) {
   window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-  const QSize frame = window->frameGeometry().size() - window->geometry().size();
-  window->move(bounds.Left, bounds.Top);
-  window->resize(std::max(bounds.Width - frame.width(), 1), std::max(bounds.Height - frame.height(), 1));
+  window->setGeometry(bounds.Left + frame.left(), bounds.Top + frame.top(),
+                      std::max(bounds.Width - frame.left() - frame.right(), 1),
+                      std::max(bounds.Height - frame.top() - frame.bottom(), 1));
 }
 
 // The name is drawn in the highlight's text colour as long as it stands out from the background the
@@ -282,6 +291,7 @@ void TfMain::UpdateMenus() {
   SelectRounds->Sync();
   // The round items are data: their captions were made in the current language already.
   for (QAction* item : Select1->actions()) item->setProperty("noTranslate", true);
+  ShareShortCuts(*menuBar());
 }
 
 void TfMain::TranslateTexts(const std::function<QString(const QString&)>&) {
@@ -356,12 +366,30 @@ void TfMain::ArangeWindows1Click() {
   const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const QRect desk = fDesk->frameGeometry();
+  // A window not framed yet is framed like the others.
+  QMargins frame;
+  for (const QWidget* window : {static_cast<const QWidget*>(this), static_cast<const QWidget*>(fDesk),
+                                static_cast<const QWidget*>(fTable)})
+    if (!FrameOf(window).isNull()) frame = FrameOf(window);
+  const QRect desk = fDesk->geometry().marginsAdded(frame);
+  const std::int32_t menuWidth = menuBar()->sizeHint().width() + frame.left() + frame.right();
   const TArrangedWindows w =
-      ArrangeWindows({area.x(), area.y(), area.width(), area.height()}, desk.width(), desk.height());
-  Place(this, w.Main);
-  Place(fDesk, w.Desk);
-  Place(fTable, w.Table);
+      ArrangeWindows({area.x(), area.y(), area.width(), area.height()}, desk.width(), desk.height(), menuWidth);
+  Place(this, w.Main, frame);
+  Place(fDesk, w.Desk, frame);
+  Place(fTable, w.Table, frame);
+}
+
+void TfMain::ArrangeWhenFramed(int triesLeft) {
+  // The frames are the window manager's: they exist a moment after the windows were shown. Without
+  // a window manager (or offscreen) there are none to wait for.
+  const bool framed = !FrameOf(this).isNull() && (!fTable->isVisible() || !FrameOf(fTable).isNull()) &&
+                      (!fDesk->isVisible() || !FrameOf(fDesk).isNull());
+  if (framed || triesLeft <= 0 || QGuiApplication::platformName() != "xcb") {
+    ArangeWindows1Click();
+    return;
+  }
+  QTimer::singleShot(50, this, [this, triesLeft] { ArrangeWhenFramed(triesLeft - 1); });
 }
 
 void TfMain::RWOptions(TDIniFile& ini, bool save) {
@@ -369,6 +397,12 @@ void TfMain::RWOptions(TDIniFile& ini, bool save) {
   RWMenuItem(ini, OptionsSection, Table1, save);
   RWMenuItem(ini, OptionsSection, DeskResults1, save);
   RWFormPos(ini, this, save);
+}
+
+void TfMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The tool bar's images are fitted to the palette.
+  if (event->type() == QEvent::PaletteChange && PanelTool != nullptr) GiveMenuImages(this);
 }
 
 void TfMain::showEvent(QShowEvent* event) {
@@ -381,9 +415,12 @@ void TfMain::showEvent(QShowEvent* event) {
   const bool showDesks = DeskResults1->isChecked();
   fTable = new TfTable(*this);
   fDesk = new TfDesk(*this);
-  if (FirstStart) ArangeWindows1Click();
   fTable->setVisible(showTable);
   fDesk->setVisible(showDesks);
+  if (FirstStart) {
+    ArangeWindows1Click();
+    ArrangeWhenFramed(40);
+  }
 }
 
 void TfMain::SetTournamentName(const QString& name) {

@@ -111,6 +111,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -130,6 +131,9 @@ private:
   std::string ActiveFileName() const;
   QAction* AddCommand(QMenu* menu, int item, void (TfMain::*click)());
   void UpdateDocumentUI();
+  // The first start's arrangement, once the window manager has framed the windows (at most
+  // triesLeft checks, 50 ms apart).
+  void ArrangeWhenFramed(int triesLeft);
   void PairingStateChanged();
 
   QString FTournamentName;

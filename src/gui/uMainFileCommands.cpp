@@ -10,6 +10,8 @@
 
 #include "gui/uQtPrint.h"
 #include "gui/ufTable.h"
+#include "storage/uMsg.h"
+#include "text/uDictionary.h"
 #include "tournament/uActiveTour.h"
 #include "tournament/uExchangeCommands.h"
 #include "tournament/uMainCommands.h"
@@ -47,7 +49,9 @@ std::string TfMain::ActiveFileName() const {
 }
 
 void TfMain::ExportToTRF1Click() {
-  if (ActiveTour != nullptr && !PairingRunning) ExportToTrfCommand(*ActiveTour, ActiveFileName());
+  if (ActiveTour == nullptr || PairingRunning) return;
+  if (const auto written = ExportToTrfCommand(*ActiveTour, ActiveFileName()))
+    Information(Translate("The report file %1 was written."), {*written});
 }
 
 void TfMain::ImportFromTRF1Click() {
@@ -61,7 +65,8 @@ void TfMain::ImportFromTRF1Click() {
 void TfMain::ExportToPDF1Click() {
   if (ActiveTour == nullptr || PairingRunning) return;
   if (const auto name = AskPdfFileName(ActiveFileName()))
-    WritePdf(*name, PrintHeading(*ActiveTour), PrintTables(*ActiveTour, pcAll, CrossTableOptions(fTable)));
+    if (WritePdf(*name, PrintHeading(*ActiveTour), PrintTables(*ActiveTour, pcAll, CrossTableOptions(fTable))))
+      Information(Translate("The PDF file %1 was written."), {*name});
 }
 
 void TfMain::PrintPairings1Click() {

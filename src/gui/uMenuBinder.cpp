@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 
 QList<QKeySequence> MenuShortCuts(const std::string& shortCut) {
@@ -13,6 +14,23 @@ QList<QKeySequence> MenuShortCuts(const std::string& shortCut) {
       QKeySequence::fromString(QString::fromStdString(shortCut), QKeySequence::PortableText);
   if (shortCut == "Shift+Ctrl+Tab") return {key, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)};
   return {key};
+}
+
+namespace {
+
+void ShareMenuShortCuts(const QMenu& menu) {
+  for (QAction* action : menu.actions()) {
+    if (QMenu* sub = action->menu()) ShareMenuShortCuts(*sub);
+    if (!action->shortcuts().isEmpty() && action->shortcutContext() != Qt::ApplicationShortcut)
+      action->setShortcutContext(Qt::ApplicationShortcut);
+  }
+}
+
+} // namespace
+
+void ShareShortCuts(const QMenuBar& menu) {
+  for (QAction* top : menu.actions())
+    if (QMenu* sub = top->menu()) ShareMenuShortCuts(*sub);
 }
 
 namespace {
@@ -59,15 +77,26 @@ bool TMenuBinder::SameShape(const std::vector<TMenuEntry>& a, const std::vector<
 
 void TMenuBinder::Sync() {
   std::vector<TMenuEntry> entries = Source();
-  // The menu's own items keep their keys.
-  std::string reserved;
+  // The menu's own items keep their keys; the model's entries take keys none of them has.
+  std::vector<std::string> captions;
+  std::vector<bool> fixed;
   for (QAction* action : Menu->actions()) {
     bool mine = false;
     for (const TBound& item : Bound) mine = mine || item.Action == action;
-    if (const int key = MenuAccelerator(action->text().toStdString()); !mine && key >= 0)
-      reserved += static_cast<char>(key);
+    if (!mine && !action->isSeparator()) {
+      captions.push_back(action->text().toStdString());
+      fixed.push_back(true);
+    }
   }
-  AutoHotkeys(entries, reserved);
+  for (const TMenuEntry& entry : entries) {
+    captions.push_back(entry.Kind == mkSeparator ? std::string() : entry.Caption);
+    fixed.push_back(entry.Kind == mkSeparator);
+  }
+  UniqueHotkeys(captions, fixed);
+  for (std::size_t i = 0, first = captions.size() - entries.size(); i < entries.size(); ++i) {
+    if (entries[i].Kind != mkSeparator) entries[i].Caption = captions[first + i];
+    if (entries[i].Kind == mkSubMenu) AutoHotkeys(entries[i].Items);
+  }
   if (!SameShape(entries, Shown) || Bound.size() != entries.size()) {
     Clear(Menu, Bound);
     Build(Menu, Anchor, entries, Bound);
@@ -114,6 +143,9 @@ void TMenuBinder::Build(QMenu* menu, QAction* before, const std::vector<TMenuEnt
       connect(item.Action, &QAction::triggered, this, [this, name] { Click(name); });
     }
     item.Action->setObjectName(QString::fromStdString(entry.Name));
+    // The model's captions are in the current language already, and some are file names.
+    item.Action->setProperty("noTranslate", true);
+    if (QMenu* sub = item.Action->menu()) sub->setProperty("noTranslate", true);
     menu->insertAction(before, item.Action);
     bound.push_back(std::move(item));
   }

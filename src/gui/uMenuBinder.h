@@ -21,6 +21,12 @@ class QMenu;
 // Backtab, so "Shift+Ctrl+Tab" also answers to Shift+Ctrl+Backtab.
 QList<QKeySequence> MenuShortCuts(const std::string& shortCut);
 
+class QMenuBar;
+// The short cuts of a main menu answer in every window of the program (the desks and table windows,
+// where results are typed, among them), not only in the window that holds the menu. A modal
+// dialog still keeps them to itself.
+void ShareShortCuts(const QMenuBar& menu);
+
 class TMenuBinder : public QObject {
   Q_OBJECT
 public:

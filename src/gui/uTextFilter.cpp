@@ -21,7 +21,7 @@ TTextFilter::TTextFilter(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Window);
 
-  auto* label = new QLabel(Tr("Filter:"), this);
+  auto* label = new QLabel(Tr("&Filter:"), this);
   FEdit = new QLineEdit(this);
   FEdit->setObjectName("EditFilter");
   FEdit->setClearButtonEnabled(true);

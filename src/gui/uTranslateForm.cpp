@@ -8,10 +8,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVariant>
 
+#include "documents/uMenuModel.h"
 #include "engine/uTexts.h"
 #include "text/uDictionary.h"
 
@@ -97,7 +99,10 @@ QString TranslateQ(const QString& text) {
 
 void Apply(QObject* object, const char* kind, const QString& shown, const TSetter& set) {
   const QString source = SourceText(object, kind, shown);
-  const QString translated = TranslateQ(source);
+  QString translated = TranslateQ(source);
+  // An access key moved to keep the keys of its menu or window apart stays where it was moved.
+  if (object->property((QByteArray("keyedFrom_") + kind).constData()).toString() == translated)
+    translated = object->property((QByteArray("keyed_") + kind).constData()).toString();
   object->setProperty((QByteArray("shown_") + kind).constData(), translated);
   if (translated != shown) set(translated);
 }
@@ -109,18 +114,97 @@ void TranslateCustom(QWidget* window) {
     if (auto* custom = dynamic_cast<TTranslatable*>(child)) custom->TranslateTexts(translate);
 }
 
+// One caption that takes part in the access keys of its menu or window.
+struct TKeyed {
+  QObject* Object;
+  const char* Kind;
+  QString Text;
+  TSetter Set;
+  bool Fixed;
+};
+
+void GiveUniqueKeys(std::vector<TKeyed>& items) {
+  std::vector<std::string> captions;
+  std::vector<bool> fixed;
+  for (const TKeyed& item : items) {
+    captions.push_back(item.Text.toStdString());
+    fixed.push_back(item.Fixed);
+  }
+  UniqueHotkeys(captions, fixed);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const QString text = QString::fromStdString(captions[i]);
+    if (text == items[i].Text) continue;
+    // The new text is the translation shown: the English source stays what it was.
+    items[i].Object->setProperty((QByteArray("shown_") + items[i].Kind).constData(), text);
+    // Moved again: the translation it was first moved from stays the one to recognise.
+    const QByteArray keyedFrom = QByteArray("keyedFrom_") + items[i].Kind;
+    const QByteArray keyed = QByteArray("keyed_") + items[i].Kind;
+    const bool movedBefore = items[i].Object->property(keyed.constData()).toString() == items[i].Text &&
+                             items[i].Object->property(keyedFrom.constData()).isValid();
+    if (!movedBefore) items[i].Object->setProperty(keyedFrom.constData(), items[i].Text);
+    items[i].Object->setProperty(keyed.constData(), text);
+    items[i].Set(text);
+  }
+}
+
+// The items of a menu or menu bar: commands and sub-menus (whose caption is the sub-menu's title).
+void UniqueMenuKeys(QWidget* owner) {
+  // A menu whose items answer to keys of their own (the desks' result keys) takes no access keys.
+  if (owner->property("noAccessKeys").toBool()) return;
+  std::vector<TKeyed> items;
+  for (QAction* action : owner->actions()) {
+    if (action->isSeparator() || !action->isVisible() || action->text().isEmpty()) continue;
+    if (QMenu* sub = action->menu())
+      items.push_back({sub, "title", sub->title(), [sub](const QString& t) { sub->setTitle(t); }, Skipped(sub)});
+    else
+      items.push_back({action, "text", action->text(), [action](const QString& t) { action->setText(t); },
+                       Skipped(action) || (action->parent() != nullptr && Skipped(action->parent()))});
+  }
+  GiveUniqueKeys(items);
+}
+
+// The labels of fields and the buttons of a window.
+void UniqueWindowKeys(QWidget* window) {
+  std::vector<TKeyed> items;
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    if (child->window() != window || child->isHidden()) continue;
+    if (auto* label = qobject_cast<QLabel*>(child)) {
+      if (label->buddy() != nullptr && label->textFormat() != Qt::RichText)
+        items.push_back({label, "text", label->text(), [label](const QString& t) { label->setText(t); },
+                         Skipped(label)});
+    } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+      const auto* tool = qobject_cast<QToolButton*>(child);
+      if (!tool && !button->text().isEmpty())
+        items.push_back({button, "text", button->text(), [button](const QString& t) { button->setText(t); },
+                         Skipped(button)});
+    }
+  }
+  GiveUniqueKeys(items);
+}
+
+void UniqueKeys(QWidget* window) {
+  for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+    if (bar->window() == window) UniqueMenuKeys(bar);
+  for (QMenu* menu : window->findChildren<QMenu*>()) UniqueMenuKeys(menu);
+  if (auto* menu = qobject_cast<QMenu*>(window)) UniqueMenuKeys(menu);
+  UniqueWindowKeys(window);
+}
+
 } // namespace
 
 void TranslateForm(QWidget* window) {
   if (!window) return;
   VisitForm(window, Apply);
   TranslateCustom(window);
+  UniqueKeys(window);
 }
 
 void TranslateMenu(QMenu* menu) {
   if (!menu) return;
   VisitObject(menu, Apply);
   for (QObject* child : menu->findChildren<QObject*>()) VisitObject(child, Apply);
+  UniqueMenuKeys(menu);
+  for (QMenu* sub : menu->findChildren<QMenu*>()) UniqueMenuKeys(sub);
 }
 
 QStringList FormTexts(QWidget* window) {
@@ -135,8 +219,9 @@ QStringList FormTexts(QWidget* window) {
 }
 
 void RetranslateAll() {
-  for (QWidget* window : QApplication::topLevelWidgets()) TranslateForm(window);
+  // The caption table first: windows take their column captions and labels from it.
   TranslateCaptions();
+  for (QWidget* window : QApplication::topLevelWidgets()) TranslateForm(window);
 }
 
 QMenu* AddLanguageMenu(QMenu* parent, std::function<void()> onChanged) {
@@ -152,8 +237,13 @@ QMenu* AddLanguageMenu(QMenu* parent, std::function<void()> onChanged) {
       menu->removeAction(action);
       action->deleteLater();
     }
-    for (const auto& item : Dictionary()->LanguageMenuItems()) {
-      QAction* action = menu->addAction(QString::fromStdString(item.Caption));
+    const std::vector<TLanguageMenuItem> items = Dictionary()->LanguageMenuItems();
+    std::vector<std::string> captions;
+    for (const auto& item : items) captions.push_back(MenuText(item.Caption));
+    UniqueHotkeys(captions);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const TLanguageMenuItem& item = items[i];
+      QAction* action = menu->addAction(QString::fromStdString(captions[i]));
       action->setObjectName(QString("Language%1").arg(item.Index + 1));
       action->setProperty("noTranslate", true);
       action->setProperty("languageIndex", item.Index);

@@ -48,6 +48,8 @@ TfDesk::TfDesk(TfMain& main) : TViewWindow(main, "fDesk", main.DeskResults1) {
   };
   PopupMenuDesks = new QMenu(this);
   PopupMenuDesks->setObjectName("PopupMenuDesks");
+  // Its items are typed with their own keys on the grid, which the menu shows beside them.
+  PopupMenuDesks->setProperty("noAccessKeys", true);
   Results = new QActionGroup(this);
   Results->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (std::size_t i = 0; i < Items.size(); ++i) {
@@ -59,6 +61,10 @@ TfDesk::TfDesk(TfMain& main) : TViewWindow(main, "fDesk", main.DeskResults1) {
     QList<QKeySequence> keys;
     for (const char* key : item.Keys)
       if (key != nullptr) keys << QKeySequence(QString::fromLatin1(key));
+    // A letter typed with Shift (a capital, as the menu shows it) is the same key.
+    for (const char* key : item.Keys)
+      if (key != nullptr && key[0] >= 'A' && key[0] <= 'Z' && key[1] == '\0')
+        keys << QKeySequence(QString("Shift+") + key);
     action->setShortcuts(keys);
     // The keys belong to the grid: they type nothing elsewhere (the filter box, a dialog).
     action->setShortcutContext(Qt::WidgetShortcut);
@@ -94,11 +100,20 @@ void TfDesk::RWOptions(TDIniFile& ini, bool save) {
   DViewDesk->ReadWriteLayout(ini, save);
 }
 
-void TfDesk::DoRefresh() {
+void TfDesk::TranslateTexts(const std::function<QString(const QString&)>&) {
+  SetTexts();
+}
+
+void TfDesk::SetTexts() {
   setWindowTitle(Q(Translate("Desks") + ViewCaptionSuffix(ActiveTour)));
+  DViewDesk->setAccessibleName(Q(Translate("Desks")));
   // The caption table may have been translated again since the columns were made.
   for (int column = 0; column < DeskColumnCount; ++column)
-    DViewDesk->SetCaption(column, Caption(DeskColumns[static_cast<std::size_t>(column)].Caption));
+    DViewDesk->SetCaptionFitting(column, Caption(DeskColumns[static_cast<std::size_t>(column)].Caption));
+}
+
+void TfDesk::DoRefresh() {
+  SetTexts();
   DViewDesk->SetRowCount(DeskRowCount(ActiveTour));
   DViewDesk->DataChanged();
   UpdateEnabled();

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "engine/uDesk.h"
+#include "gui/uTranslateForm.h"
 #include "gui/uViewWindow.h"
 
 class QAction;
@@ -15,7 +16,7 @@ class QActionGroup;
 class QMenu;
 class TDView;
 
-class TfDesk : public TViewWindow {
+class TfDesk : public TViewWindow, public TTranslatable {
   Q_OBJECT
 public:
   explicit TfDesk(TfMain& main);
@@ -29,6 +30,9 @@ public:
   QAction* SwapPlayers1 = nullptr;
   QAction* Comment1 = nullptr;
 
+  // The column captions, the grid's name and the caption in a new language.
+  void TranslateTexts(const std::function<QString(const QString&)>& translate) override;
+
 protected:
   void DoRefresh() override;
   void RWOptions(TDIniFile& ini, bool save) override;
@@ -40,6 +44,7 @@ private:
   void SwapPlayers1Click();
   void Comment1Click();
   void UpdateEnabled();
+  void SetTexts();
   std::vector<std::int32_t> CommandRows() const;
 
   QActionGroup* Results = nullptr;

@@ -1,5 +1,6 @@
 #include "gui/ufOpenedFiles.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include "gui/uRWWidgets.h"
 #include "storage/uDIniFile.h"
 #include "text/uDictionary.h"
+#include "text/uOutputFormat.h"
 
 TfOpenedFiles::TfOpenedFiles(TOpenedFiles& files, TDIniFile* options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), Switch(files), Options(options) {
@@ -64,10 +66,26 @@ TfOpenedFiles::TfOpenedFiles(TOpenedFiles& files, TDIniFile* options, QWidget* p
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(DViewOpenedFiles);
-  resize(760, 220);
-  // The starting widths follow the window's width; a layout the user left takes their place.
-  for (int column = 0; column < SwitcherColumnCount; ++column)
-    DViewOpenedFiles->SetColumnWidth(column, SwitcherColumnWidth(column, width() - 4, 64));
+  // The starting widths follow the window's width, and no caption or date is cut short; a layout
+  // the user left takes their place.
+  const std::string sampleTime = DateTimeText(46'000.75, 0, ofDisplay);
+  const std::string samples[SwitcherColumnCount] = {"", "", "", sampleTime, "9999", sampleTime,
+                                                    DurationText(3'599'999, ddSeconds, -3, false, ofDisplay),
+                                                    sampleTime, sampleTime};
+  std::int32_t total = 0;
+  for (int column = 0; column < SwitcherColumnCount; ++column) {
+    const std::int32_t measured = std::max(DViewOpenedFiles->MeasureWidth(DViewOpenedFiles->Column(column).Caption),
+                                           DViewOpenedFiles->MeasureWidth(samples[column]));
+    total += column < 3 ? 0 : std::max(measured, 64);
+  }
+  // Name (an eighth) and path (a third) beside the others, within a usual screen's width.
+  const std::int32_t gridWidth = std::min(std::max(760, (total + 32) * 24 / 13), 1200);
+  resize(gridWidth + 4, 220);
+  for (int column = 0; column < SwitcherColumnCount; ++column) {
+    const std::int32_t measured = std::max(DViewOpenedFiles->MeasureWidth(DViewOpenedFiles->Column(column).Caption),
+                                           DViewOpenedFiles->MeasureWidth(samples[column]));
+    DViewOpenedFiles->SetColumnWidth(column, std::max(SwitcherColumnWidth(column, gridWidth, 64), measured));
+  }
   if (Options != nullptr) {
     RWFormPos(*Options, this, false);
     DViewOpenedFiles->ReadWriteLayout(*Options, false);
@@ -79,6 +97,12 @@ TfOpenedFiles::~TfOpenedFiles() {
     RWFormPos(*Options, this, true);
     DViewOpenedFiles->ReadWriteLayout(*Options, true);
   }
+}
+
+void TfOpenedFiles::TranslateTexts(const std::function<QString(const QString&)>& translate) {
+  for (int column = 0; column < SwitcherColumnCount; ++column)
+    DViewOpenedFiles->SetCaptionFitting(
+        column, translate(QString::fromUtf8(SwitcherColumns[static_cast<std::size_t>(column)].Caption)).toStdString());
 }
 
 void TfOpenedFiles::RefreshGrid() {
@@ -105,9 +129,11 @@ void TfOpenedFiles::Popup(std::int32_t step, bool modal) {
     Switch.ControlReleased();
     return;
   }
+  QWidget* from = QApplication::activeWindow();
+  if (from == nullptr) from = parentWidget();
   exec();
-  // The keys go back to the window the switcher was opened from.
-  if (parentWidget() != nullptr) parentWidget()->activateWindow();
+  // The keys go back to the window the switcher was opened from (the desks window, say).
+  if (from != nullptr) from->activateWindow();
 }
 
 void TfOpenedFiles::reject() {

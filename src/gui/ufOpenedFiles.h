@@ -8,12 +8,13 @@
 #include <QDialog>
 
 #include "documents/ufOpenedFiles.h"
+#include "gui/uTranslateForm.h"
 
 class TDIniFile;
 class TDView;
 class TOpenedFiles;
 
-class TfOpenedFiles : public QDialog {
+class TfOpenedFiles : public QDialog, public TTranslatable {
   Q_OBJECT
 public:
   // options: where the window's placement and the grid's column layout are kept (none: not kept).
@@ -24,6 +25,8 @@ public:
   void Popup(std::int32_t step, bool modal = true);
   // The grid shows the manager's documents again.
   void RefreshGrid();
+  // The column captions in a new language.
+  void TranslateTexts(const std::function<QString(const QString&)>& translate) override;
 
   TDView* DViewOpenedFiles = nullptr;
   TOpenedFilesSwitch Switch;

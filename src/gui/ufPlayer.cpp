@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/uTexts.h"
 #include "gui/uTranslateForm.h"
 #include "storage/uMsg.h"
+#include "text/uInputFormat.h"
 
 namespace {
 
@@ -57,30 +59,30 @@ TfPlayer::TfPlayer(TMainCommandHost host, QWidget* parent) : QDialog(parent), FH
   ComboBoxFIDETitle = Field(this, "ComboBoxFIDETitle", false);
   ComboBoxRating = Field(this, "ComboBoxRating", true);
   ComboBoxClub = Field(this, "ComboBoxClub", true);
-  for (const char* title : FIDETitleNames) ComboBoxFIDETitle->addItem(title);
+  ComboBoxFederation = Field(this, "ComboBoxFederation", true);
+  ComboBoxFideId = Field(this, "ComboBoxFideId", true);
+  ComboBoxSex = Field(this, "ComboBoxSex", false);
+  // Each item carries its title's value; the list shows them as FIDE lists them.
+  for (TFIDETitle title : FIDETitleListOrder) ComboBoxFIDETitle->addItem(FIDETitleNames[title], int(title));
   ComboBoxFIDETitle->setProperty("noTranslate", true);
+  for (const char* sex : SexNames) ComboBoxSex->addItem(sex);
+  ComboBoxSex->setProperty("noTranslate", true);
 
   // The labels are the translated captions of the caption table, each with a key of its own that
   // moves the focus to its field.
-  const std::pair<TCaptionIndex, QComboBox*> rows[] = {
-      {ciLot, ComboBoxLot},       {ciPlayerName, ComboBoxName},
-      {ciBornDate, ComboBoxDate}, {ciFIDETitle, ComboBoxFIDETitle},
-      {ciRating, ComboBoxRating}, {ciClub, ComboBoxClub}};
-  std::vector<TMenuEntry> captions;
-  for (const auto& row : rows) {
-    TMenuEntry entry;
-    entry.Caption = MenuText(Caption(row.first));
-    captions.push_back(std::move(entry));
-  }
-  AutoHotkeys(captions, "oc"); // the buttons' keys
+  QComboBox* const fields[] = {ComboBoxLot,    ComboBoxName,       ComboBoxDate,   ComboBoxFIDETitle, ComboBoxRating,
+                               ComboBoxClub,   ComboBoxFederation, ComboBoxFideId, ComboBoxSex};
   auto* form = new QFormLayout;
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    auto* label = new QLabel(Q(captions[i].Caption), this);
-    label->setObjectName(QString("Label") + rows[i].second->objectName().mid(8));
+  for (std::size_t i = 0; i < Labels.size(); ++i) {
+    QComboBox* field = fields[i];
+    auto* label = new QLabel(this);
+    label->setObjectName(QString("Label") + field->objectName().mid(8));
     label->setProperty("noTranslate", true);
-    label->setBuddy(rows[i].second);
-    form->addRow(label, rows[i].second);
+    label->setBuddy(field);
+    form->addRow(label, field);
+    Labels[i] = label;
   }
+  SetLabels();
 
   ButtonOK = new QPushButton("&OK", this);
   ButtonOK->setObjectName("ButtonOK");
@@ -100,14 +102,40 @@ TfPlayer::TfPlayer(TMainCommandHost host, QWidget* parent) : QDialog(parent), FH
   TranslateForm(this);
 }
 
+void TfPlayer::SetLabels() {
+  // The forms the date field takes: the user's own and the files' ISO form.
+  const QString hint = Q(DateFieldHint(false));
+  ComboBoxDate->lineEdit()->setPlaceholderText(hint);
+  ComboBoxDate->setMinimumWidth(ComboBoxDate->fontMetrics().horizontalAdvance(hint) + 48);
+  ComboBoxDate->setToolTip(hint);
+  ComboBoxDate->setProperty("noTranslate", true);
+  static constexpr TCaptionIndex captions[] = {ciLot,  ciPlayerName, ciBornDate, ciFIDETitle, ciRating,
+                                               ciClub, ciFederation, ciFideId,   ciSex};
+  std::vector<TMenuEntry> entries;
+  for (const TCaptionIndex caption : captions) {
+    TMenuEntry entry;
+    entry.Caption = MenuText(Caption(caption));
+    entries.push_back(std::move(entry));
+  }
+  AutoHotkeys(entries, "oc"); // the buttons' keys
+  for (std::size_t i = 0; i < Labels.size(); ++i) Labels[i]->setText(Q(entries[i].Caption));
+}
+
+void TfPlayer::TranslateTexts(const std::function<QString(const QString&)>&) {
+  SetLabels();
+}
+
 TPlayerFields TfPlayer::Fields() const {
   TPlayerFields fields;
   fields.Lot = ComboBoxLot->currentText().toStdString();
   fields.Name = ComboBoxName->currentText().toStdString();
   fields.Date = ComboBoxDate->currentText().toStdString();
-  fields.Title = ComboBoxFIDETitle->currentIndex();
+  fields.Title = ComboBoxFIDETitle->currentData().toInt();
   fields.Rating = ComboBoxRating->currentText().toStdString();
   fields.Club = ComboBoxClub->currentText().toStdString();
+  fields.Federation = ComboBoxFederation->currentText().toStdString();
+  fields.FideId = ComboBoxFideId->currentText().toStdString();
+  fields.Sex = ComboBoxSex->currentIndex();
   return fields;
 }
 
@@ -119,9 +147,12 @@ bool TfPlayer::Execute(TTour& tour, std::int32_t target) {
   Fill(ComboBoxLot, {}, fields.Lot);
   Fill(ComboBoxName, {}, fields.Name);
   Fill(ComboBoxDate, {}, fields.Date);
-  ComboBoxFIDETitle->setCurrentIndex(fields.Title);
+  ComboBoxFIDETitle->setCurrentIndex(std::max(ComboBoxFIDETitle->findData(fields.Title), 0));
   Fill(ComboBoxRating, {}, fields.Rating);
   Fill(ComboBoxClub, PlayerClubs(tour), fields.Club);
+  Fill(ComboBoxFederation, PlayerFederations(tour), fields.Federation);
+  Fill(ComboBoxFideId, {}, fields.FideId);
+  ComboBoxSex->setCurrentIndex(fields.Sex);
   const bool stored = exec() == QDialog::Accepted;
   FTour = nullptr;
   return stored;

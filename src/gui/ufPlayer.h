@@ -1,5 +1,6 @@
 #pragma once
-// The player dialog: lot, name, birth date, title, rating and club of one player, new or existing.
+// The player dialog: lot, name, birth date (or year), title, rating, club, federation, FIDE ID
+// and sex of one player, new or existing.
 // Its rules (what it shows, the checks and the storing of OK) are engine/uPlayer.h; a refused value
 // leaves the dialog open with everything as typed.
 
@@ -7,14 +8,17 @@
 
 #include <cstdint>
 
+#include <array>
+
 #include "engine/uPlayer.h"
+#include "gui/uTranslateForm.h"
 #include "tournament/uMainCommands.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
-class TfPlayer : public QDialog {
+class TfPlayer : public QDialog, public TTranslatable {
   Q_OBJECT
 public:
   // host: what a stored player reports (the document's change, then the refresh).
@@ -25,6 +29,8 @@ public:
   bool Execute(TTour& tour, std::int32_t target);
   // The fields as typed.
   TPlayerFields Fields() const;
+  // The labels are the caption table's: made again in a new language.
+  void TranslateTexts(const std::function<QString(const QString&)>& translate) override;
 
   QComboBox* ComboBoxLot = nullptr;
   QComboBox* ComboBoxName = nullptr;
@@ -32,6 +38,9 @@ public:
   QComboBox* ComboBoxFIDETitle = nullptr;
   QComboBox* ComboBoxRating = nullptr;
   QComboBox* ComboBoxClub = nullptr;
+  QComboBox* ComboBoxFederation = nullptr;
+  QComboBox* ComboBoxFideId = nullptr;
+  QComboBox* ComboBoxSex = nullptr;
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
 
@@ -40,7 +49,9 @@ protected:
 
 private:
   void ButtonOKClick();
+  void SetLabels();
 
+  std::array<QLabel*, 9> Labels{};
   TMainCommandHost FHost;
   TTour* FTour = nullptr;
   std::int32_t FTarget = 0;

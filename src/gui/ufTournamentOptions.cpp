@@ -16,6 +16,7 @@
 #include "gui/uRWWidgets.h"
 #include "gui/uTranslateForm.h"
 #include "shell/uCommon.h"
+#include "text/uInputFormat.h"
 
 namespace {
 
@@ -60,13 +61,15 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
 
   ComboBoxTitle = Combo(this, "ComboBoxTitle", true, 40);
   ComboBoxSite = Combo(this, "ComboBoxSite", true, 40);
-  ComboBoxStart = Combo(this, "ComboBoxStart", true, 22);
+  // Room for a date and time in any language's form.
+  ComboBoxStart = Combo(this, "ComboBoxStart", true, 30);
   ComboBoxType = Combo(this, "ComboBoxType", false, 22);
   for (const char* name : TourTypeNames) ComboBoxType->addItem(name);
   ComboBoxPairing = Combo(this, "ComboBoxPairing", false, 22);
   for (const char* name : PairingTypeNames) ComboBoxPairing->addItem(name);
   ComboBoxMaxLoses = Combo(this, "ComboBoxMaxLoses", true, 8);
   ComboBoxMaxLoses->addItems({"1", "2", "3"});
+  ComboBoxRounds = Combo(this, "ComboBoxRounds", true, 8);
   EditRoundIndex = ReadOnly(this, "EditRoundIndex", 6);
   EditRoundCount = ReadOnly(this, "EditRoundCount", 6);
   EditAvgRating = ReadOnly(this, "EditAvgRating", 8);
@@ -85,6 +88,7 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   row(general, "S&ystem", ComboBoxType);
   row(general, "&Pairing", ComboBoxPairing);
   row(general, "&Max Loses", ComboBoxMaxLoses);
+  row(general, "Ro&unds", ComboBoxRounds);
   auto* round = new QHBoxLayout;
   round->addWidget(EditRoundIndex);
   round->addWidget(new QLabel("/", this));
@@ -178,12 +182,21 @@ void TfTournamentOptions::FormShow() {
   SetChoice(ComboBoxTitle, f.Title);
   SetChoice(ComboBoxSite, f.Site);
   SetChoice(ComboBoxStart, f.Start);
+  // The forms the start takes: the user's own and the files' ISO form.
+  ComboBoxStart->lineEdit()->setPlaceholderText(Q(DateFieldHint(true)));
+  ComboBoxStart->setToolTip(Q(DateFieldHint(true)));
+  ComboBoxStart->setProperty("noTranslate", true);
   {
     const QSignalBlocker silent(ComboBoxType);
     ComboBoxType->setCurrentIndex(f.TourType);
   }
   ComboBoxPairing->setCurrentIndex(f.PairingType);
   ComboBoxMaxLoses->setEditText(Q(f.MaxLoses));
+  // The choices: the number the field gives, which is also what an empty field stands for.
+  ComboBoxRounds->clear();
+  ComboBoxRounds->addItem(Q(f.RoundsDefault));
+  ComboBoxRounds->setEditText(Q(f.Rounds));
+  ComboBoxRounds->lineEdit()->setPlaceholderText(Q(f.RoundsDefault));
   EditRoundIndex->setText(Q(f.RoundIndex));
   EditRoundCount->setText(Q(f.RoundCount));
   EditAvgRating->setText(Q(f.AvgRating));
@@ -205,6 +218,7 @@ void TfTournamentOptions::ComboBoxTypeChange() {
   const int type = ComboBoxType->currentIndex();
   ComboBoxPairing->setEnabled(PairingEnabled(type));
   ComboBoxMaxLoses->setEnabled(MaxLosesEnabled(type));
+  ComboBoxRounds->setEnabled(RoundsEnabled(type));
   ComboBoxPairingChange();
 }
 
@@ -225,6 +239,7 @@ void TfTournamentOptions::ButtonOkClick() {
   f.TourType = ComboBoxType->currentIndex();
   f.PairingType = ComboBoxPairing->currentIndex();
   f.MaxLoses = Text(ComboBoxMaxLoses);
+  f.Rounds = Text(ComboBoxRounds);
   f.Win = Text(ComboBoxWinScore);
   f.Draw = Text(ComboBoxDrawScore);
   f.Lose = Text(ComboBoxLoseScore);

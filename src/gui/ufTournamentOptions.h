@@ -1,9 +1,10 @@
 #pragma once
 // The tournament options dialog: name, site, start, game system, pairing method, the loss limit of
-// single elimination and the points of each result, with the round position and the average
-// rating for reference; for the FIDE Dutch System the first board's colour in round 1 and the
-// acceleration. The rules (the texts shown, which fields are enabled, the refusals and the
-// order of storing) are engine/ufTournamentOptions; the dialog binds its fields to them.
+// single elimination, the planned number of rounds and the points of each result, with the round
+// position and the average rating for reference; for the FIDE Dutch System the first board's
+// colour in round 1 and the acceleration. The rules (the texts shown, which fields are enabled,
+// the refusals and the order of storing) are engine/ufTournamentOptions; the dialog binds its
+// fields to them.
 
 #include <QDialog>
 
@@ -33,6 +34,7 @@ public:
   QComboBox* ComboBoxType = nullptr;
   QComboBox* ComboBoxPairing = nullptr;
   QComboBox* ComboBoxMaxLoses = nullptr;
+  QComboBox* ComboBoxRounds = nullptr; // empty: the number the field size gives, shown greyed
   QLineEdit* EditRoundIndex = nullptr;
   QLineEdit* EditRoundCount = nullptr;
   QLineEdit* EditAvgRating = nullptr;

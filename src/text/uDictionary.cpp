@@ -1,5 +1,6 @@
 #include "text/uDictionary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -40,6 +41,50 @@ bool BoundaryAfter(std::string_view text, std::size_t end) {
   if (end >= text.size()) return true;
   const char c = text[end];
   return CharClass(c) != ccLetter && static_cast<unsigned char>(c) < 128;
+}
+
+// The accelerator key of a caption ("&File" gives 'F'), 0 for none.
+char AcceleratorOf(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '&') {
+      if (text[i + 1] != '&') return text[i + 1];
+      ++i;
+    }
+  return 0;
+}
+
+bool AsciiAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A translated caption gets an accelerator again: on the letter of the English one where the
+// translation has it (at the start of a word first), else on its first letter or digit. A "&" of
+// the translation itself is doubled, so it stays a character.
+std::string WithAccelerator(std::string_view translated, char key) {
+  std::size_t at = std::string_view::npos;
+  for (int pass = 0; pass < 3 && at == std::string_view::npos; ++pass)
+    for (std::size_t i = 0; i < translated.size(); ++i) {
+      const char c = translated[i];
+      if (!AsciiAlnum(c)) continue;
+      const bool wordStart = i == 0 || !AsciiAlnum(translated[i - 1]);
+      const bool match = pass == 2 || (AsciiLower(c) == AsciiLower(key) && (pass == 1 || wordStart));
+      if (match) {
+        at = i;
+        break;
+      }
+    }
+  std::string out;
+  out.reserve(translated.size() + 2);
+  for (std::size_t i = 0; i < translated.size(); ++i) {
+    if (i == at) out += '&';
+    out += translated[i];
+    if (translated[i] == '&') out += '&';
+  }
+  return out;
 }
 
 } // namespace
@@ -117,7 +162,7 @@ std::vector<TLanguageMenuItem> TDictionary::LanguageMenuItems() {
   for (std::int32_t i = -1; i < LanguageCount; ++i) {
     TLanguageMenuItem item;
     item.Index = i;
-    item.Caption = LanguageName(i);
+    item.Caption = NativeLanguageName(LanguageName(i));
     if (i == DefaultLanguageIndex) item.Caption += " (" + TranslateText("Default") + ")";
     item.Checked = i == LanguageIndex || (i == -1 && !Active());
     items.push_back(std::move(item));
@@ -157,7 +202,13 @@ std::string TDictionary::TranslateText(std::string_view text) {
   if (!Active()) return std::string(text);
   if (LoadState == 0) LoadDictionary(LanguagesDir + LanguageName(LanguageIndex) + ".csv");
   if (LoadState != 2) return std::string(text);
-  return ReplacePhrases(text, false);
+  const char key = AcceleratorOf(text);
+  if (key == 0) return ReplacePhrases(text, false);
+  // A caption with an access key keeps one: the language file's own choice for the whole caption
+  // ("&File;&Datei"), else one placed on the translation.
+  for (const TDictEntry& entry : DictEntries)
+    if (entry.Source == text && AcceleratorOf(entry.Target) != 0) return entry.Target;
+  return WithAccelerator(ReplacePhrases(text, false), key);
 }
 
 std::string TDictionary::UntranslatedRest(std::string_view text) {
@@ -168,6 +219,9 @@ std::string TDictionary::UntranslatedRest(std::string_view text) {
 std::string TDictionary::ReplacePhrases(std::string_view text, bool blank) const {
   std::string d = RemoveAccelerators(text);
   std::string upper = AsciiUpperCase(d);
+  // The translated parts are the language's own words: a shorter English phrase must not be found
+  // in them again ("Reorder Lots" gives "Lose neu ordnen", whose "Lose" is no English "lose").
+  std::vector<char> done(d.size(), 0);
   for (const std::int32_t index : SearchOrder) {
     const TDictEntry& entry = DictEntries[static_cast<std::size_t>(index)];
     const std::string key = AsciiUpperCase(entry.Source);
@@ -177,7 +231,9 @@ std::string TDictionary::ReplacePhrases(std::string_view text, bool blank) const
       const std::size_t hit = upper.find(key, pos);
       if (hit == std::string::npos) break;
       const std::size_t end = hit + key.size();
-      if (!BoundaryBefore(d, hit) || !BoundaryAfter(d, end)) {
+      if (!BoundaryBefore(d, hit) || !BoundaryAfter(d, end) ||
+          std::find(done.begin() + static_cast<std::ptrdiff_t>(hit), done.begin() + static_cast<std::ptrdiff_t>(end),
+                    1) != done.begin() + static_cast<std::ptrdiff_t>(end)) {
         pos = end;
         continue;
       }
@@ -192,6 +248,8 @@ std::string TDictionary::ReplacePhrases(std::string_view text, bool blank) const
       }
       d.replace(hit, key.size(), replacement);
       upper.replace(hit, key.size(), AsciiUpperCase(replacement));
+      done.erase(done.begin() + static_cast<std::ptrdiff_t>(hit), done.begin() + static_cast<std::ptrdiff_t>(end));
+      done.insert(done.begin() + static_cast<std::ptrdiff_t>(hit), replacement.size(), 1);
       pos = hit + replacement.size();
     }
   }
@@ -220,6 +278,33 @@ std::string SystemLanguageName() {
   std::string result;
   display.toUTF8String(result);
   return result.empty() ? "English" : result;
+}
+
+std::string NativeLanguageName(const std::string& englishName) {
+  static std::vector<std::pair<std::string, std::string>> known;
+  for (const auto& [english, native] : known)
+    if (english == englishName) return native;
+  std::string result = englishName;
+  std::int32_t count = 0;
+  const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const icu::Locale language(locales[i].getLanguage());
+    icu::UnicodeString english;
+    language.getDisplayLanguage(icu::Locale::getEnglish(), english);
+    std::string name;
+    english.toUTF8String(name);
+    if (name != englishName) continue;
+    icu::UnicodeString native;
+    language.getDisplayLanguage(language, native);
+    if (native.isEmpty()) break;
+    // Some languages write their own name in lower case; as a menu item it starts a sentence.
+    native.replace(0, 1, icu::UnicodeString(native, 0, 1).toUpper(language));
+    result.clear();
+    native.toUTF8String(result);
+    break;
+  }
+  known.emplace_back(englishName, result);
+  return result;
 }
 
 TDictionary* Dictionary() {

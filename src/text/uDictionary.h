@@ -53,7 +53,8 @@ public:
   std::string LanguageName(std::int32_t index) const;
   // Selects a language at run time; its file is read on the next translation.
   void SelectLanguage(std::int32_t index);
-  // The items of the "Language" menu: English, then every language file; none without files.
+  // The items of the "Language" menu: English, then every language file, each named in its own
+  // language; none without files.
   std::vector<TLanguageMenuItem> LanguageMenuItems();
   // Whether translation is on (a language file is selected).
   bool Active() const { return LanguageIndex >= 0 && LanguageIndex < LanguageCount; }
@@ -81,6 +82,10 @@ private:
 // The English name of the user's language from LC_ALL, LC_MESSAGES or LANG ("Czech" for cs_CZ.UTF-8);
 // "English" when none is set or it is the C locale.
 std::string SystemLanguageName();
+
+// A language's name in that language ("German" is "Deutsch", "Czech" "Čeština"), capitalised; the
+// name itself when the locale data does not know it.
+std::string NativeLanguageName(const std::string& englishName);
 
 // The program's dictionary; nullptr removes it (Translate then returns every text unchanged).
 TDictionary* Dictionary();

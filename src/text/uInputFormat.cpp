@@ -289,9 +289,49 @@ double FileDate(std::string_view text, TMessageReceiver* receiver, bool& invalid
 
 } // namespace
 
+namespace {
+
+// "2027-01-10", "2027-01-10 10:00" or "2027-01-10T10:00:00": the form of the files and of the
+// command line, accepted wherever the user's own form is.
+std::optional<double> IsoDateTime(std::string_view text) {
+  std::size_t pos = 0;
+  auto number = [&](std::size_t minDigits, std::size_t maxDigits, int& value) {
+    const std::size_t start = pos;
+    value = 0;
+    while (pos < text.size() && pos - start < maxDigits && text[pos] >= '0' && text[pos] <= '9')
+      value = value * 10 + (text[pos++] - '0');
+    return pos - start >= minDigits;
+  };
+  auto literal = [&](char c) { return pos < text.size() && text[pos] == c && ++pos; };
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!number(4, 4, year) || !literal('-') || !number(1, 2, month) || !literal('-') || !number(1, 2, day))
+    return std::nullopt;
+  double date = 0;
+  if (!TryEncodeDate(year, month, day, date)) return std::nullopt;
+  if (pos == text.size()) return date;
+  if (!literal(' ') && !literal('T')) return std::nullopt;
+  if (!number(1, 2, hour) || !literal(':') || !number(2, 2, minute)) return std::nullopt;
+  if (literal(':') && !number(2, 2, second)) return std::nullopt;
+  if (pos != text.size() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  return ComposeDateTime(date, ((hour * 60.0 + minute) * 60.0 + second) / 86400.0);
+}
+
+} // namespace
+
+std::string DateFieldHint(bool withTime) {
+  double sample = 0;
+  TryEncodeDate(2027, 1, 10, sample);
+  std::string hint = Translate("for example %1 or %2");
+  const std::string shown = withTime ? DateTimeText(sample + 10.0 / 24, 0, ofDisplay) : DateText(sample, ofDisplay);
+  ReplaceAll(hint, "%1", shown);
+  ReplaceAll(hint, "%2", withTime ? "2027-01-10 10:00" : "2027-01-10");
+  return hint;
+}
+
 double TextToDate(std::string_view text, TInputForm form, TMessageReceiver* receiver) {
   if (form == ifDisplay) {
     if (Trim(text).empty()) return 0;
+    if (const auto iso = IsoDateTime(Trim(text))) return std::trunc(*iso);
     if (const auto date = ParseLocale(text, DateFormats(), false)) return std::trunc(*date);
     NotReadable("Invalid date %1.", text);
   }
@@ -302,6 +342,7 @@ double TextToDate(std::string_view text, TInputForm form, TMessageReceiver* rece
 double TextToDateTime(std::string_view text, TInputForm form) {
   if (form == ifDisplay) {
     if (Trim(text).empty()) return 0;
+    if (const auto iso = IsoDateTime(Trim(text))) return *iso;
     if (const auto value = ParseLocale(text, DateTimeFormats(), false)) return *value;
     NotReadable("Invalid date %1.", text);
   }

@@ -44,11 +44,16 @@ std::int32_t TextToDuration(std::string_view text, std::int32_t min, std::int32_
 // Date-time values: days since 1899-12-30, the time of day as the fraction; 0 is no date.
 // ifFile accepts M/D/Y, Y-M-D, Y:M:D, D.M.Y, YYMMDD and YYYYMMDD (birth-number months above 50 too);
 // ifDisplay uses the user's locale and raises EConvertError when the text is no date.
+// ifDisplay also takes the ISO form of the files and the command line ("2027-01-10 10:00").
 double TextToDate(std::string_view text, TInputForm form, TMessageReceiver* receiver = nullptr);
 double TextToDateTime(std::string_view text, TInputForm form);
 double TextToTime(std::string_view text, TInputForm form);
 // «1:30.5» is 90,500 ms: a stored time read without the expression parser.
 std::int32_t TimeTextToMs(std::string_view text, TInputForm form);
+
+// What a date field shows while it is empty: "for example 1/10/2027 or 2027-01-10" (with a time
+// of day when withTime), translated.
+std::string DateFieldHint(bool withTime);
 
 // Days since 1899-12-30 of a calendar date; false when the date does not exist (years 1 to 9999).
 bool TryEncodeDate(int year, int month, int day, double& date);

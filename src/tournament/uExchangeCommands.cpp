@@ -21,9 +21,10 @@ std::optional<std::string> AskSaveName(const std::string& title, const std::stri
 
 } // namespace
 
-bool ExportToTrfCommand(TTour& tour, const std::string& tournamentFileName) {
+std::optional<std::string> ExportToTrfCommand(TTour& tour, const std::string& tournamentFileName) {
   const auto name = AskSaveName("Export to TRF", TrfFileFilter(), TrfFileName(tournamentFileName));
-  return name && ExportToTrf(tour, *name);
+  if (!name || !ExportToTrf(tour, *name)) return std::nullopt;
+  return name;
 }
 
 std::optional<std::string> ImportFromTrfCommand(const std::string& startFolder) {

@@ -10,8 +10,9 @@
 #include "engine/uTour.h"
 
 // "Export to TRF...": asks for the report file's name (beside the tournament, named after it) and
-// writes it. False when cancelled or when nothing was written (the failure was reported).
-bool ExportToTrfCommand(TTour& tour, const std::string& tournamentFileName);
+// writes it. The file written; none when cancelled or when nothing was written (the failure was
+// reported).
+std::optional<std::string> ExportToTrfCommand(TTour& tour, const std::string& tournamentFileName);
 
 // "Import from TRF...": asks for a report file, then for the name of the new tournament (beside
 // the report file, named after it), and makes the new file set. The new tournament's file name

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/uEloFunctions.h"
+#include "engine/uPlayer.h"
 #include "engine/uTexts.h"
 #include "platform/uProjectInfo.h"
 #include "platform/uShellServices.h"
@@ -197,18 +198,33 @@ std::string TextToHtml(std::string_view text) {
   return out;
 }
 
-std::string HtmlPlayerListHeader() {
-  return "<table border=\"1\"><thead><tr><td>" + Caption(ciLot) + "</td><td>" + Caption(ciPlayerName) + "</td><td>" +
-         Caption(ciBornDate) + "</td><td>" + Caption(ciClub) + "</td><td>" + Caption(ciRating) + "</td></tr></thead>";
+THtmlPlayerColumns HtmlPlayerColumns(const std::vector<const TPlayer*>& players) {
+  THtmlPlayerColumns columns;
+  for (const TPlayer* p : players) {
+    columns.Federation = columns.Federation || !p->Federation.empty();
+    columns.FideId = columns.FideId || !p->FideId.empty();
+  }
+  return columns;
 }
 
-std::string HtmlPlayerRow(const TPlayer& player, std::int32_t k) {
+std::string HtmlPlayerListHeader(THtmlPlayerColumns columns) {
+  std::string header = "<table border=\"1\"><thead><tr><td>" + Caption(ciLot) + "</td><td>" +
+                       Caption(ciPlayerName) + "</td><td>" + Caption(ciBornDate) + "</td><td>" + Caption(ciClub) +
+                       "</td><td>" + Caption(ciRating) + "</td>";
+  if (columns.Federation) header += "<td>" + Caption(ciFederation) + "</td>";
+  if (columns.FideId) header += "<td>" + Caption(ciFideId) + "</td>";
+  return header + "</tr></thead>";
+}
+
+std::string HtmlPlayerRow(const TPlayer& player, std::int32_t k, THtmlPlayerColumns columns) {
   std::string row = "<tr class=\"" + OddEven(k - 1) + "\"><td align=\"center\">" + Display(player.Lot) + "</td>";
   row += "<td align=\"left\">" + HtmlEscape(player.Name) + "</td>";
-  row += "<td align=\"right\">" + (player.BornDate != 0 ? DateText(player.BornDate, ofHtml) : std::string()) + "</td>";
+  row += "<td align=\"right\">" + BornDateText(player, ofHtml) + "</td>";
   row += "<td align=\"left\">" + HtmlEscape(player.Club) + "</td>";
-  row += "<td align=\"right\">" + Rating(player.Rating) + "</td></tr>";
-  return row;
+  row += "<td align=\"right\">" + Rating(player.Rating) + "</td>";
+  if (columns.Federation) row += "<td align=\"center\">" + HtmlEscape(player.Federation) + "</td>";
+  if (columns.FideId) row += "<td align=\"right\">" + HtmlEscape(player.FideId) + "</td>";
+  return row + "</tr>";
 }
 
 std::string HtmlResultsTable(const TTour& tour, bool severalDocuments) {
@@ -555,9 +571,11 @@ private:
       return put([&](std::string& o) { AppendPlayerList(o, n - 1); });
     if (own == "playerssortedbylot")
       return put([&](std::string& o) {
-        o += HtmlPlayerListHeader();
         const auto& players = PlayersOf(all);
-        for (std::size_t i = 0; i < players.size(); ++i) o += HtmlPlayerRow(*players[i], static_cast<std::int32_t>(i + 1));
+        const THtmlPlayerColumns columns = HtmlPlayerColumns(players);
+        o += HtmlPlayerListHeader(columns);
+        for (std::size_t i = 0; i < players.size(); ++i)
+          o += HtmlPlayerRow(*players[i], static_cast<std::int32_t>(i + 1), columns);
         o += "</table>";
       });
     if (own == "players")
@@ -604,10 +622,12 @@ private:
     std::int32_t n = 0;
     for (std::int32_t e = 0; e < d; ++e)
       if (const TTour* t = Documents.Tour(e)) n += Players(*t);
-    out += HtmlPlayerListHeader();
+    std::vector<const TPlayer*> players;
     if (const TTour* t = Documents.Tour(d))
-      for (std::int32_t i = 0; i < Players(*t); ++i)
-        out += HtmlPlayerRow(t->Players[static_cast<std::size_t>(i)], ++n);
+      for (std::int32_t i = 0; i < Players(*t); ++i) players.push_back(&t->Players[static_cast<std::size_t>(i)]);
+    const THtmlPlayerColumns columns = HtmlPlayerColumns(players);
+    out += HtmlPlayerListHeader(columns);
+    for (const TPlayer* p : players) out += HtmlPlayerRow(*p, ++n, columns);
     out += "</table>";
   }
 

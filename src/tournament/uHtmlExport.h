@@ -26,9 +26,17 @@ std::string HtmlCreditLine();
 // table rows, other lines paragraphs, empty lines rules or line breaks.
 std::string TextToHtml(std::string_view text);
 
-std::string HtmlPlayerListHeader();
+// The columns a player list has beyond the five of every list: the federation and the FIDE ID,
+// each when a player of the list has one. The rows of %players%, under the template's own header,
+// never have them.
+struct THtmlPlayerColumns {
+  bool Federation = false;
+  bool FideId = false;
+};
+THtmlPlayerColumns HtmlPlayerColumns(const std::vector<const TPlayer*>& players);
+std::string HtmlPlayerListHeader(THtmlPlayerColumns columns = {});
 // Row number k (from 1) of a player list.
-std::string HtmlPlayerRow(const TPlayer& player, std::int32_t k);
+std::string HtmlPlayerRow(const TPlayer& player, std::int32_t k, THtmlPlayerColumns columns = {});
 // The player-against-player table; the average rating line heads it when several documents are open.
 std::string HtmlResultsTable(const TTour& tour, bool severalDocuments);
 // The round-by-round table in the order of the last standings; inBlocks splits it into blocks of

@@ -155,14 +155,50 @@ std::string MissingResultsText(std::int32_t games) {
   return Translate("%1 result" + PluralSuffix(games) + " not found.");
 }
 
+std::vector<TDeskPlace> UnknownResultDesks(const TTour& tour) {
+  std::vector<TDeskPlace> desks;
+  const std::int32_t last = std::min(tour.CurrentRound, static_cast<std::int32_t>(tour.Rounds.size()) - 1);
+  for (std::int32_t r = 0; r <= last; ++r) {
+    const TRound& round = tour.Rounds[static_cast<std::size_t>(r)];
+    for (std::int32_t d = 0; d < round.DeskCount && static_cast<std::size_t>(d) < round.Desks.size(); ++d)
+      if (round.Desks[static_cast<std::size_t>(d)].Result == rsUnknown) desks.push_back({r, d});
+  }
+  return desks;
+}
+
+std::string UnknownResultsQuestion(const std::vector<TDeskPlace>& desks) {
+  constexpr std::size_t named = 10;
+  std::string list;
+  for (std::size_t i = 0; i < desks.size() && i < named; ++i) {
+    std::string place = Translate("round %1, desk %2");
+    ReplaceAll(place, "%1", NumberToText(desks[i].Round + 1, ofDisplay));
+    ReplaceAll(place, "%2", NumberToText(desks[i].Desk + 1, ofDisplay));
+    if (!list.empty()) list += "; ";
+    list += place;
+  }
+  if (desks.size() > named) {
+    std::string more = Translate("and %1 more");
+    ReplaceAll(more, "%1", NumberToText(static_cast<std::int64_t>(desks.size() - named), ofDisplay));
+    list += "; " + more;
+  }
+  std::string text = Translate("Unknown results (? - ?): %1. Pair the next round anyway?");
+  ReplaceAll(text, "%1", list);
+  return text;
+}
+
 TCreatePairingOutcome CreatePairing(TTour& tour, const TMainCommandHost& host) {
   if (tour.CurrentRound >= 0) {
     const std::int32_t k = tour.MissingResultCount();
     if (k > 0) {
       const std::int32_t m = k / 2;
-      Warning(MissingResultsText(m), {NumberToText(m, ofDisplay)});
+      Warning(ReplaceAllCopy(MissingResultsText(m), "%1", NumberToText(m, ofDisplay)));
       return cpMissingResults;
     }
+    // An unknown result scores nobody: the next round would be paired on wrong scores unless the
+    // arbiter means it.
+    if (const std::vector<TDeskPlace> unknown = UnknownResultDesks(tour);
+        !unknown.empty() && Confirmation(UnknownResultsQuestion(unknown), mbYesNo) != mbYes)
+      return cpUnknownResults;
   } else if (tour.PlayerCount < 2) {
     Warning(Translate("Low number of players, minimum are 2 players."));
     return cpTooFewPlayers;
@@ -303,10 +339,10 @@ bool SelectRound(TTour& tour, std::int32_t tag, const TMainCommandHost& host) {
   return true;
 }
 
-TArrangedWindows ArrangeWindows(const TScreenRect& workArea, std::int32_t deskWidth,
-                                std::int32_t deskHeight) {
+TArrangedWindows ArrangeWindows(const TScreenRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight,
+                                std::int32_t mainMinWidth) {
   const std::int32_t width = std::max(workArea.Width, 0), height = std::max(workArea.Height, 0);
-  deskWidth = std::clamp(deskWidth, 0, width - width / 4);
+  deskWidth = std::clamp(deskWidth, 0, std::max(width - std::max(width / 4, std::min(mainMinWidth, width / 2)), 0));
   deskHeight = std::clamp(deskHeight, 0, height - height / 4);
   TArrangedWindows w;
   w.Main = {workArea.Left, workArea.Top, width - deskWidth, deskHeight};

@@ -84,9 +84,22 @@ struct TMainCommandHost {
 // plural suffix + " not found.", translated as a whole.
 std::string MissingResultsText(std::int32_t games);
 
+// The desks of the rounds up to the shown one whose result is unknown ("? - ?"): round and desk,
+// counted from 0.
+struct TDeskPlace {
+  std::int32_t Round = 0;
+  std::int32_t Desk = 0;
+  bool operator==(const TDeskPlace&) const = default;
+};
+std::vector<TDeskPlace> UnknownResultDesks(const TTour& tour);
+// "Unknown results (? - ?): round 2, desk 3; round 4, desk 1. Pair the next round anyway?",
+// translated; at most ten desks are named, then how many more there are.
+std::string UnknownResultsQuestion(const std::vector<TDeskPlace>& desks);
+
 enum TCreatePairingOutcome : std::uint8_t {
   cpPaired,         // a new round (or the whole round robin schedule) exists and is shown
   cpMissingResults, // results of the shown round are missing; warned
+  cpUnknownResults, // results are unknown and the user chose not to pair over them
   cpTooFewPlayers,  // fewer than 2 players before the first round; warned
   cpFailed          // the search was cancelled or found no pairing; the engine warned
 };
@@ -123,11 +136,13 @@ void RefreshStandings(TTour& tour);
 
 // "Arange Windows" on a screen's work area: the main window top left, the desks window top right
 // with its size, the table window across the rest below them. A desks window too large to leave
-// the other two a quarter of the area each way is made smaller to fit.
+// the other two a quarter of the area each way (and the main window mainMinWidth, room for its
+// menu) is made smaller to fit. The rectangles are the windows' outer bounds, frames included.
 struct TArrangedWindows {
   TScreenRect Main, Desk, Table;
 };
-TArrangedWindows ArrangeWindows(const TScreenRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight);
+TArrangedWindows ArrangeWindows(const TScreenRect& workArea, std::int32_t deskWidth, std::int32_t deskHeight,
+                                std::int32_t mainMinWidth = 0);
 
 // The first starts of the program (the run count of the usage statistics below 2) open the sample.
 inline bool OpensSampleAtStart(std::int32_t runCount) {

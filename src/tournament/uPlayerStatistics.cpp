@@ -5,24 +5,39 @@
 #include "evaluator/uStatisticsFunctions.h"
 #include "evaluator/uVector.h"
 #include "storage/uMsg.h"
+#include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
+#include "text/uStrings.h"
+
+#include <cmath>
 
 std::string PlayerStatisticsText(const TTour& tour) {
   const std::int32_t count = std::min(std::max(tour.PlayerCount, 0), static_cast<std::int32_t>(tour.Players.size()));
+  // An unrated player (rating 0) has no rating to count: 0 would be the lowest rating of every field.
   std::vector<TVector> sample;
   sample.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i)
-    sample.push_back(TVector{static_cast<long double>(tour.Players[static_cast<std::size_t>(i)].Rating)});
-  auto line = [&](const char* label, const TVector& value) {
-    return std::string(label) + VectorToText(value, ofDisplay) + "\n";
+    if (const std::int32_t rating = tour.Players[static_cast<std::size_t>(i)].Rating; rating > 0)
+      sample.push_back(TVector{static_cast<long double>(rating)});
+  auto fill = [](std::string line, const std::string& value) {
+    ReplaceAll(line, "%1", value);
+    return line + "\n";
   };
-  std::string text = "Count: " + NumberToText(count, 0, ofDisplay) + "\n";
-  text += line("Minumum: ", Statistics::Min(sample));
-  text += line("Maximum: ", Statistics::Max(sample));
-  text += line("Average: ", Statistics::Avg(sample));
-  text += line("Variance0: ", Statistics::Variance0(sample));
-  text += line("Variance Coef.: ", Statistics::VarianceCoef(sample));
-  text += line("Skew: ", Statistics::Skew(sample));
+  // A figure to read, not a computation to check: ratings whole, the others with two decimals.
+  auto figure = [](const TVector& value, std::int32_t decimals) {
+    if (value.empty()) return std::string("-");
+    const long double scale = decimals == 0 ? 1.0L : 100.0L;
+    return NumberToText(static_cast<std::int64_t>(std::llround(value[0] * scale)), decimals, ofDisplay);
+  };
+  std::string text = fill(Translate("Players: %1"), NumberToText(count, 0, ofDisplay));
+  text += fill(Translate("Rated players: %1"), NumberToText(static_cast<std::int64_t>(sample.size()), 0, ofDisplay));
+  if (sample.empty()) return text + Translate("No player has a rating.") + "\n";
+  text += fill(Translate("Lowest rating: %1"), figure(Statistics::Min(sample), 0));
+  text += fill(Translate("Highest rating: %1"), figure(Statistics::Max(sample), 0));
+  text += fill(Translate("Average rating: %1"), figure(Statistics::Avg(sample), 2));
+  text += fill(Translate("Variance: %1"), figure(Statistics::Variance0(sample), 2));
+  text += fill(Translate("Coefficient of variation: %1"), figure(Statistics::VarianceCoef(sample), 2));
+  text += fill(Translate("Skewness: %1"), figure(Statistics::Skew(sample), 2));
   return text;
 }
 

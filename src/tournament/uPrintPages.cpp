@@ -100,13 +100,28 @@ TPrintTable PairingsTable(const TTour& tour, std::int32_t round) {
   return table;
 }
 
+namespace {
+
+// The standings columns of a tournament: its players' federations after their titles when any
+// player has one.
+std::vector<TTableColumn> StandingsColumnsOf(const TTour& tour) {
+  std::vector<TTableColumn> columns(std::begin(StandingsColumns), std::end(StandingsColumns));
+  const auto players = tour.Players.begin() + PlayerTotal(tour);
+  if (std::any_of(tour.Players.begin(), players, [](const TPlayer& p) { return !p.Federation.empty(); }))
+    columns.insert(std::find(columns.begin(), columns.end(), tcTitle) + 1, tcFederation);
+  return columns;
+}
+
+} // namespace
+
 TPrintTable StandingsTable(const TTour& tour) {
   TPrintTable table;
   table.Title = TitleOf("Standings", tour);
-  AddStandingsColumns(table, StandingsColumns);
+  const std::vector<TTableColumn> columns = StandingsColumnsOf(tour);
+  AddStandingsColumns(table, columns);
   for (std::int32_t player : tour.StandingsOrder) {
     if (player < 0 || player >= PlayerTotal(tour)) continue;
-    for (TTableColumn column : StandingsColumns) table.Cells.push_back(PlayerCellText(tour, column, player));
+    for (TTableColumn column : columns) table.Cells.push_back(PlayerCellText(tour, column, player));
   }
   return table;
 }

@@ -72,6 +72,12 @@ TTableColumnSetup TableColumnSetup(std::int32_t column) {
     return {ciMedianBuchholz, NumberToText(888, 1, ofDisplay), 1, taRightJustify};
   case tcSB:
     return {ciSB, NumberToText(8888, 2, ofDisplay), 1, taRightJustify};
+  case tcFederation:
+    return {ciFederation, "WWW"};
+  case tcFideId:
+    return {ciFideId, "88888888", 1, taRightJustify};
+  case tcSex:
+    return {ciSex, "w"};
   default:
     return {ciFirst, "+88"};
   }
@@ -114,6 +120,12 @@ std::string CrossPlayerCell(const TTour& tour, std::int32_t player, std::int32_t
   return {};
 }
 
+std::string CrossPlayerCaption(const TTour& tour, std::int32_t player, bool byRank) {
+  if (!IsPlayer(tour, player)) return {};
+  const TPlayer& p = tour.Players[Idx(player)];
+  return std::to_string(byRank ? p.Rank + 1 : p.Lot);
+}
+
 std::int32_t TableSortKey(const TTour& tour, std::int32_t column, std::int32_t player) {
   if (!IsPlayer(tour, player)) return 0;
   const TPlayer& p = tour.Players[Idx(player)];
@@ -125,7 +137,7 @@ std::int32_t TableSortKey(const TTour& tour, std::int32_t column, std::int32_t p
   case tcBornDate:
     return static_cast<std::int32_t>(RoundHalfAway(p.BornDate));
   case tcTitle:
-    return p.Title;
+    return TitleStrength(p.Title);
   case tcRating:
     return p.Rating;
   case tcOpponentRating:
@@ -154,10 +166,14 @@ std::int32_t TableSortKey(const TTour& tour, std::int32_t column, std::int32_t p
 void SortTableOrder(const TTour& tour, std::int32_t column, std::span<std::int32_t> order) {
   if (order.empty()) return;
   const auto count = static_cast<std::int32_t>(order.size());
-  if (column == tcName || column == tcClub) {
+  if (column == tcName || column == tcClub || column == tcFederation || column == tcFideId || column == tcSex) {
     std::vector<std::string> texts(Idx(std::max(tour.PlayerCount, 0)));
     for (const std::int32_t player : order)
-      if (IsPlayer(tour, player)) texts[Idx(player)] = PlayerCellText(tour, column, player);
+      if (IsPlayer(tour, player)) {
+        std::string& text = texts[Idx(player)] = PlayerCellText(tour, column, player);
+        // Digits of one length collate as their numbers do.
+        if (column == tcFideId && text.size() < FideIdDigits) text.insert(0, FideIdDigits - text.size(), '0');
+      }
     SortStrings(order, texts, count, false);
     return;
   }
@@ -174,7 +190,7 @@ std::string TableCaption(const TTour* tour) {
 TTableMenuState TableMenuState(const TTour* tour, std::int32_t selectedCount, const TTableOptions& options) {
   TTableMenuState state;
   state.CrossRound = options.CrossTable;
-  state.CrossRank = options.CrossTable && options.CrossRound;
+  state.CrossRank = options.CrossTable;
   if (tour == nullptr) return state;
   const bool presentation = tour->CurrentRound == -1;
   state.Add = presentation;
@@ -267,19 +283,46 @@ bool ReorderLotsCommand(TTour& tour, std::int32_t tag, const TMainCommandHost& h
 TTableGrid::TTableGrid(TDViewState& grid, TTour* const& tour) : FGrid(grid), FTour(tour) {
   for (std::int32_t column = 0; column < TableFixedColumnCount; ++column) {
     const TTableColumnSetup setup = TableColumnSetup(column);
-    FGrid.AddColumn(Caption(setup.Caption), FGrid.MeasureWidth(setup.Sample) * setup.Factor, false, true,
-                    setup.Alignment);
+    const std::string caption = Caption(setup.Caption);
+    FGrid.AddColumn(caption, std::max(FGrid.MeasureWidth(setup.Sample) * setup.Factor, FGrid.HeaderWidth(caption)),
+                    false, true, setup.Alignment);
   }
+  // The player's FIDE fields stand after the title; their columns come last, so that the column
+  // numbers of a stored layout keep their meaning.
+  std::vector<std::int32_t> order;
+  for (std::int32_t column = 0; column < tcFederation; ++column) {
+    order.push_back(column);
+    if (column == tcTitle)
+      for (std::int32_t fide : {tcFederation, tcFideId, tcSex}) order.push_back(fide);
+  }
+  FGrid.SetColumnOrder(order);
   FGrid.OnGetData = [this](TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,
                            const TRect& rect) { GetData(sender, data, column, row, rect); };
   FGrid.OnColumnClick = [this](TDViewState& sender, const TColumn&) {
     if (FTour != nullptr) SortTableOrder(*FTour, sender.CurrentSortColumn(), sender.ShownOrder());
   };
+  FGrid.OnOrderChanged = [this](TDViewState&) { SetCrossCaptions(); };
+  // The standings read from the top: rank order unless the user sorts otherwise (a stored layout
+  // keeps the user's choice).
+  FGrid.SetSortColumns({{tcRank, false}});
+}
+
+std::int32_t TTableGrid::CrossColumnPlayer(std::int32_t cross) const {
+  const std::vector<std::int32_t>& order = FGrid.DisplayOrder();
+  return cross >= 0 && Idx(cross) < order.size() ? order[Idx(cross)] : -1;
+}
+
+void TTableGrid::SetCrossCaptions() {
+  if (FTour == nullptr || !Options.CrossTable || Options.CrossRound) return;
+  const std::int32_t cross = std::min(FGrid.ColumnCount() - TableFixedColumnCount, FTour->PlayerCount);
+  for (std::int32_t k = 0; k < cross; ++k)
+    FGrid.SetCaption(TableFixedColumnCount + k, CrossPlayerCaption(*FTour, CrossColumnPlayer(k), Options.CrossRank));
 }
 
 void TTableGrid::SetCaptions(const std::function<std::string(const char*)>& translate) {
-  for (std::int32_t column = 0; column < TableFixedColumnCount; ++column)
-    FGrid.SetCaption(column, translate(CaptionTexts[TableColumnSetup(column).Caption]));
+  for (std::int32_t column = 0; column < TableFixedColumnCount; ++column) {
+    FGrid.SetCaptionFitting(column, translate(CaptionTexts[TableColumnSetup(column).Caption]));
+  }
 }
 
 void TTableGrid::GetData(TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,
@@ -292,7 +335,7 @@ void TTableGrid::GetData(TDViewState& sender, std::string& data, std::int32_t co
   const std::int32_t cross = column - TableFixedColumnCount;
   if (!Options.CrossTable) return;
   if (!Options.CrossRound) {
-    data = CrossPlayerCell(*FTour, row, cross);
+    data = CrossPlayerCell(*FTour, row, CrossColumnPlayer(cross));
     return;
   }
   bool bold = false;
@@ -318,7 +361,14 @@ TTableMenuState TTableGrid::MenuState() const {
 
 bool TTableGrid::DeleteCommand(const TMainCommandHost& host) {
   TTour* tour = FTour;
-  if (tour == nullptr || !MenuState().Delete) return false;
+  if (tour == nullptr) return false;
+  if (!MenuState().Delete) {
+    // The Delete key says why nothing happens: desks and round entries name players by position.
+    if (tour->RoundCount > 0 && FGrid.SelectedCount() > 0)
+      Information(Translate("Players cannot be deleted once the tournament has rounds: the desks name them. "
+                            "Delete the rounds first (Tournament, Delete Round(s)...)."));
+    return false;
+  }
   const std::vector<std::int32_t> selected = FGrid.SelectedRows();
   if (selected.empty()) return false;
   if (Confirmation(DeletePlayersQuestion(static_cast<std::int32_t>(selected.size())), mbYesNo) != mbYes)

@@ -44,9 +44,13 @@ enum TTableColumn : std::uint8_t {
   tcBuchholz,
   tcMedianBuchholz,
   tcSB,
-  tcFirst
+  tcFirst,
+  // Added after the standings columns, so a stored column layout keeps its meaning.
+  tcFederation,
+  tcFideId,
+  tcSex
 };
-inline constexpr std::int32_t TableFixedColumnCount = 16;
+inline constexpr std::int32_t TableFixedColumnCount = 19;
 
 // How a standings column is set up: its caption, and its width as the measured width of Sample
 // times Factor.
@@ -70,9 +74,14 @@ std::string CrossRoundCell(const TTour& tour, std::int32_t player, std::int32_t 
 // A cross cell player against player: "x" on the diagonal, the result of their first game,
 // or "" when they never met.
 std::string CrossPlayerCell(const TTour& tour, std::int32_t player, std::int32_t opponent);
+// Player against player, the columns follow the rows: column k is the opponent shown in row k,
+// so the diagonal holds the "x" whatever the rows are sorted by. A column's caption names that
+// player by rank, or by lot when the cross table names opponents by lot.
+std::string CrossPlayerCaption(const TTour& tour, std::int32_t player, bool byRank);
 
 // The sort key of a numeric column: the stored value behind the cell (birth dates in whole days,
-// titles by their order); 0 for the cross columns and for the text columns (name and club).
+// titles by their strength); 0 for the cross columns and for the text columns (name, club,
+// federation, FIDE ID and sex, which sort by their texts; FIDE IDs as numbers).
 std::int32_t TableSortKey(const TTour& tour, std::int32_t column, std::int32_t player);
 // Sorts an order of player indices ascending by a column. Stable, because the grid builds a sort
 // over several columns from one pass per column.
@@ -124,6 +133,9 @@ public:
   void Refresh();
   TTour* Tour() const { return FTour; }
   TTableMenuState MenuState() const;
+  // The player a cross column shows player against player (the row shown at that position), -1
+  // for none.
+  std::int32_t CrossColumnPlayer(std::int32_t cross) const;
 
   // "Delete...": asks about the selected players and removes them; true when they were removed
   // (the host has marked the change and refreshed).
@@ -134,6 +146,8 @@ public:
 private:
   void GetData(TDViewState& sender, std::string& data, std::int32_t column, std::int32_t row,
                const TRect& rect);
+  // The captions of the cross columns player against player, after every new row order.
+  void SetCrossCaptions();
 
   TDViewState& FGrid;
   TTour* const& FTour;

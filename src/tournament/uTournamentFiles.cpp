@@ -1,9 +1,13 @@
 #include "tournament/uTournamentFiles.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
+#include "engine/uPlayer.h"
+#include "engine/uTexts.h"
 #include "evaluator/uParserMsg.h"
 #include "platform/uProjectInfo.h"
 #include "storage/uDIniFile.h"
@@ -35,8 +39,20 @@ const TEnumInfo TourTypeInfo{"TTourType", TourTypeValueNames};
 const TEnumInfo PairingTypeInfo{"TPairingType", PairingTypeValueNames};
 const TEnumInfo FirstColourInfo{"TFirstColour", FirstColourValueNames};
 const TEnumInfo DrawnColourInfo{"TDrawnColour", FirstColourValueNames};
-constexpr std::array<std::string_view, FIDETitleCount> TitleIdentifiers = {"ft",    "ftWFM", "ftFM", "ftWIM",
-                                                                           "ftIM", "ftWGM", "ftGM"};
+constexpr std::array<std::string_view, FIDETitleCount> TitleIdentifiers = {
+    "ft", "ftWFM", "ftFM", "ftWIM", "ftIM", "ftWGM", "ftGM", "ftCM", "ftWCM"};
+
+// The player list's columns: the six of every list, then the ones a list holds only when a player
+// has a value there; the header line names them all, so a reader finds them by their names.
+constexpr std::string_view PlayerListHeader = ";Name\tDate\tRating\tLot\tClub\tTitle";
+enum TListColumn : std::uint8_t { lcFederation, lcFideId, lcSex };
+constexpr std::array<std::string_view, 3> ListColumnNames = {"Federation", "FIDE ID", "Sex"};
+// Where a list without a header line has them: right after the title.
+constexpr std::size_t FirstExtraColumn = 6;
+
+bool HasExtraFields(const TPlayer& p) {
+  return !p.Federation.empty() || !p.FideId.empty() || p.Sex != sxNone;
+}
 
 // Where a desk's black index ends and its result text begins.
 constexpr std::string_view ResultStart = " +-=?Fa";
@@ -70,18 +86,75 @@ private:
   std::int32_t Next = 1;
 };
 
-// Moves the messages of one field into the file's list at the field's place in the file.
-void MoveMessages(TParserMessages& field, TParserMessages& file, std::int32_t line, std::int32_t column) {
-  for (std::int32_t i = 0; i < field.Count(); ++i) {
-    const TParserMessage& m = field[i];
-    file.AddParserMessage(m.Source, line, m.Level, m.Text, m.EndColumn + column, m.StartColumn + column);
+// What a load of the rounds file found wrong and how the tournament in memory was repaired, one
+// sentence per desk, for the arbiter (not for a parser): "Round 2, desk 3: ...".
+class TRoundsProblems {
+public:
+  static constexpr std::size_t Listed = 100;
+  // text: translated, with %1 ... for the values (which are shown as they are).
+  void Add(std::int32_t round, std::int32_t desk, const std::string& text, const std::vector<std::string>& values = {}) {
+    ++Count;
+    if (Lines.size() >= Listed) return;
+    std::string line = Translate("Round %1, desk %2:");
+    ReplaceAll(line, "%1", NumberToText(round + 1, ofDisplay));
+    ReplaceAll(line, "%2", NumberToText(desk + 1, ofDisplay));
+    const std::string& sentence = text;
+    // One pass, so a value holding "%2" stays as it is.
+    std::string filled;
+    for (std::size_t i = 0; i < sentence.size(); ++i) {
+      const bool placeholder = sentence[i] == '%' && i + 1 < sentence.size() && sentence[i + 1] >= '1' &&
+                               static_cast<std::size_t>(sentence[i + 1] - '1') < values.size();
+      if (placeholder) {
+        filled += values[static_cast<std::size_t>(sentence[++i] - '1')];
+      } else {
+        filled += sentence[i];
+      }
+    }
+    Lines.push_back(line + " " + filled);
   }
-  field.Clear();
+  // Shows every problem at once, as one error naming the file.
+  void Show(const std::string& fileName) const {
+    if (Count == 0) return;
+    std::string text = ReplaceParams(Translate("The rounds file %1 is damaged; the tournament was repaired:"), {fileName});
+    for (const std::string& line : Lines) text += "\n" + line;
+    if (Count > Lines.size()) {
+      std::string more = Translate("and %1 more problems.");
+      ReplaceAll(more, "%1", NumberToText(static_cast<std::int64_t>(Count - Lines.size()), ofDisplay));
+      text += "\n" + more;
+    }
+    Error(text);
+  }
+  std::size_t Count = 0;
+
+private:
+  std::vector<std::string> Lines;
+};
+
+// A seat of a desk: a player of the list, or a problem (the field's text is no number, or names a
+// player the list does not have). Nothing is clamped to another player, who would then sit at two
+// desks.
+enum TSeatReading : std::uint8_t { srPlayer, srEmpty, srNoNumber, srNoPlayer };
+TSeatReading ReadSeat(std::string_view text, bool mayBeEmpty, std::int32_t players, std::int32_t& seat) {
+  seat = -1;
+  if (text.empty()) return mayBeEmpty ? srEmpty : srNoNumber;
+  TParserMessages messages;
+  const std::int32_t value = TextToInt(text, false, -2147483647, -1, 2147483647, 1, &messages);
+  if (messages.Count() > 0) return srNoNumber;
+  if (value < 0 || value >= players) return srNoPlayer;
+  seat = value;
+  return srPlayer;
 }
 
-// Reads one desk field. False when the field holds a desk but there is no player it could refer to.
-bool ReadDesk(TTour& tour, std::string_view field, std::int32_t line, std::int32_t column, TParserMessages& scratch,
-              TParserMessages& messages, TDesk& desk) {
+std::optional<TResult> ShortTextResult(std::string_view text) {
+  for (int code = 0; code < ResultCount; ++code)
+    if (text == ResultShortTexts[static_cast<std::size_t>(code)]) return static_cast<TResult>(code);
+  return std::nullopt;
+}
+
+// Reads one desk field of round `round` as desk `index`. False when no desk is left of it (its white
+// seat names nobody); every repair is reported.
+bool ReadDesk(TTour& tour, std::string_view field, std::int32_t round, std::int32_t index,
+              TRoundsProblems& problems, TDesk& desk) {
   const std::size_t dash = field.find('-');
   const std::string_view whiteText = field.substr(0, dash);
   std::string_view rest = dash == std::string_view::npos ? std::string_view{} : field.substr(dash + 1);
@@ -99,16 +172,48 @@ bool ReadDesk(TTour& tour, std::string_view field, std::int32_t line, std::int32
       comment = rest.substr(space + 1);
   }
   if (tour.PlayerCount <= 0) {
-    messages.AddParserMessage(0, line, mlError, Translate("Desk refused: the player list is empty."),
-                              column + static_cast<std::int32_t>(field.size()), column);
+    problems.Add(round, index, Translate("the player list is empty; the desk was left out."));
     return false;
   }
-  const std::int32_t last = tour.PlayerCount - 1;
-  desk.White = TextToInt(whiteText, false, 0, 0, last, 1, &scratch);
-  MoveMessages(scratch, messages, line, column);
-  desk.Black = TextToInt(blackText, false, -1, -1, last, 1, &scratch);
-  MoveMessages(scratch, messages, line, column + static_cast<std::int32_t>(whiteText.size()) + 1);
-  desk.Result = ResultFromShortText(resultText);
+  const std::string players = NumberToText(tour.PlayerCount, ofDisplay);
+  const std::string last = NumberToText(tour.PlayerCount - 1, ofDisplay);
+  std::int32_t seat = -1;
+  switch (ReadSeat(whiteText, false, tour.PlayerCount, seat)) {
+  case srNoNumber:
+    problems.Add(round, index, Translate("the white player \"%1\" is no player number; the desk was left out."),
+                 {std::string(whiteText)});
+    return false;
+  case srNoPlayer:
+    problems.Add(round, index,
+                 Translate("the white player is number %1, but the player list has only %2 players (0 to %3); the desk "
+                 "was left out."),
+                 {std::string(whiteText), players, last});
+    return false;
+  default:
+    desk.White = seat;
+  }
+  switch (ReadSeat(blackText, true, tour.PlayerCount, seat)) {
+  case srNoNumber:
+    problems.Add(round, index, Translate("the black player \"%1\" is no player number; the black seat was left empty."),
+                 {std::string(blackText)});
+    break;
+  case srNoPlayer:
+    problems.Add(round, index,
+                 Translate("the black player is number %1, but the player list has only %2 players (0 to %3); the black "
+                 "seat was left empty."),
+                 {std::string(blackText), players, last});
+    break;
+  default:
+    break;
+  }
+  desk.Black = seat;
+  if (const std::optional<TResult> result = ShortTextResult(resultText)) {
+    desk.Result = *result;
+  } else {
+    problems.Add(round, index, Translate("the result \"%1\" is none of the rounds file's; the desk has no result now."),
+                 {std::string(resultText)});
+    desk.Result = rsNone;
+  }
   desk.Comment = std::string(comment);
   return true;
 }
@@ -122,6 +227,14 @@ std::string TournamentFileName(std::string_view anyFileName, std::string_view ex
   return name;
 }
 
+std::string TournamentDocumentName(std::string_view fileName) {
+  const std::string extension = ExtractFileExt(fileName);
+  for (std::size_t i = 1; i < TournamentFileTypes.size(); ++i)
+    if (extension.size() > 1 && SameText(std::string_view(extension).substr(1), TournamentFileTypes[i].Extension))
+      return TournamentFileName(fileName, TournamentFileTypes[0].Extension);
+  return std::string(fileName);
+}
+
 TFIDETitle TitleFromText(std::string_view text) {
   for (int i = 0; i < FIDETitleCount; ++i)
     if (SameText(text, FIDETitleNames[static_cast<std::size_t>(i)])) return static_cast<TFIDETitle>(i);
@@ -131,14 +244,24 @@ TFIDETitle TitleFromText(std::string_view text) {
 }
 
 std::string PlayerListText(const TTour& tour) {
-  std::string text = ";Name\tDate\tRating\tLot\tClub\tTitle\r\n";
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(tour.PlayerCount, 0)), tour.Players.size());
+  // A list of players without these fields stays as every earlier version wrote it.
+  const bool extra = std::any_of(tour.Players.begin(), tour.Players.begin() + static_cast<std::ptrdiff_t>(count),
+                                 HasExtraFields);
+  std::string text(PlayerListHeader);
+  if (extra)
+    for (std::string_view name : ListColumnNames) {
+      text += '\t';
+      text += name;
+    }
+  text += "\r\n";
   text.reserve(text.size() + count * 48);
   for (std::size_t i = 0; i < count; ++i) {
     const TPlayer& p = tour.Players[i];
     AppendField(text, p.Name);
     text += '\t';
-    if (p.BornDate != 0) text += DateText(p.BornDate, ofFile);
+    // A year alone is no date to a reader of an earlier version: it leaves the field empty.
+    text += BornDateText(p, ofFile);
     text += '\t';
     text += NumberToText(p.Rating, ofFile);
     text += '\t';
@@ -147,6 +270,14 @@ std::string PlayerListText(const TTour& tour) {
     AppendField(text, p.Club);
     text += '\t';
     text += FIDETitleNames[p.Title < FIDETitleCount ? p.Title : 0];
+    if (extra) {
+      text += '\t';
+      AppendField(text, p.Federation);
+      text += '\t';
+      AppendField(text, p.FideId);
+      text += '\t';
+      text += SexNames[p.Sex < SexCount ? p.Sex : 0];
+    }
     text += "\r\n";
   }
   return text;
@@ -186,6 +317,76 @@ namespace {
 
 constexpr std::int32_t MaxInt = 2147483647;
 
+// What a report file brought that the program keeps for the next one: its own section, numbered
+// keys in their order. The section is written whole or not at all.
+constexpr std::string_view ReportSection = "Report";
+
+std::string ReportDeskText(const TReportDesk& d) {
+  std::string text = NumberToText(d.Round + 1, ofFile) + " " + NumberToText(d.White, ofFile) + " " +
+                     NumberToText(d.Black, ofFile);
+  if (d.Colourless) text += " colourless";
+  if (d.Unrated) text += " unrated";
+  return text;
+}
+
+bool ReadReportDesk(std::string_view text, TReportDesk& d) {
+  std::size_t pos = 1;
+  std::int64_t numbers[3] = {};
+  for (std::int64_t& n : numbers) {
+    const std::string word = ReadToChar(text, pos, ' ');
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    n = std::stoll(word);
+  }
+  if (numbers[0] < 1) return false;
+  d = TReportDesk{static_cast<std::int32_t>(numbers[0] - 1), static_cast<std::int32_t>(numbers[1]),
+                  static_cast<std::int32_t>(numbers[2])};
+  while (pos <= text.size()) {
+    const std::string word = ReadToChar(text, pos, ' ');
+    if (word == "colourless")
+      d.Colourless = true;
+    else if (word == "unrated")
+      d.Unrated = true;
+    else
+      return false;
+  }
+  return true;
+}
+
+void RWReportFacts(TDIniFile& ini, TTour& tour, bool save) {
+  TReportFacts& facts = tour.Report;
+  auto lines = [&](const char* key, std::vector<std::string>& values) {
+    if (save) {
+      for (std::size_t k = 0; k < values.size(); ++k)
+        ini.WriteString(ReportSection, key + std::to_string(k + 1), values[k]);
+      return;
+    }
+    values.clear();
+    for (std::size_t k = 1; ini.ValueExists(ReportSection, key + std::to_string(k)); ++k)
+      values.push_back(ini.ReadString(ReportSection, key + std::to_string(k), ""));
+  };
+  if (save) {
+    ini.EraseSection(ReportSection);
+    if (facts == TReportFacts{}) return;
+  }
+  lines("Record", facts.Records);
+  lines("PlayerRecord", facts.PlayerRecords);
+  if (!save || !facts.Players.empty()) ini.RWString(ReportSection, "Players", save, facts.Players);
+  std::vector<std::string> desks;
+  if (save)
+    for (const TReportDesk& d : facts.Desks) desks.push_back(ReportDeskText(d));
+  lines("Desk", desks);
+  if (save) return;
+  facts.Desks.clear();
+  for (std::size_t k = 0; k < desks.size(); ++k) {
+    TReportDesk d;
+    if (ReadReportDesk(desks[k], d))
+      facts.Desks.push_back(d);
+    else
+      Warning("Value %1 of %2 in file %3 cannot be read; the default is used.",
+              {desks[k], "[Report] Desk" + std::to_string(k + 1), ini.FileName});
+  }
+}
+
 void RWTournamentInfo(TDIniFile& ini, TTour& tour, bool save) {
   if (save) {
     ini.WriteString(MainSection, "Program", ProductName);
@@ -216,6 +417,12 @@ void RWTournamentInfo(TDIniFile& ini, TTour& tour, bool save) {
     ini.RWEnum(MainSection, DrawnColourInfo, save, tour.DrawnColour);
     ini.RWRange(MainSection, "AcceleratedRounds", save, tour.AcceleratedRounds, 0, MaxAcceleratedRounds);
   }
+  // Written only when set, so the settings of a tournament without it stay as they were.
+  if (save && tour.PlannedRounds == 0)
+    ini.DeleteKey(MainSection, "Rounds");
+  else
+    ini.RWRange(MainSection, "Rounds", save, tour.PlannedRounds, 0, MaxPlannedRounds);
+  RWReportFacts(ini, tour, save);
 }
 
 } // namespace
@@ -254,17 +461,82 @@ void DropByteOrderMarks(std::string& line) {
 }
 
 // Reads the rating or lot field that starts at `column` of `line`; a text that is no number within
-// range ends the load with the file, line and column of the fault.
+// range ends the load with a sentence naming the file, the line, the column and the field.
 std::int32_t PlayerNumber(std::string_view text, const std::string& fileName, std::int32_t line,
-                          std::size_t column, TFile& file) {
-  TParserMessages field;
-  const std::int32_t value = TextToInt(text, false, 0, 0, MaxInt, 1, &field);
-  if (field.Count() == 0) return value;
-  TParserMessages report;
-  MoveMessages(field, report, line, static_cast<std::int32_t>(column));
+                          std::size_t column, TFile& file, TCaptionIndex field) {
+  TParserMessages problems;
+  const std::int32_t value = TextToInt(text, false, 0, 0, MaxInt, 1, &problems);
+  if (problems.Count() == 0) return value;
+  std::string place = Translate("line %1, column %2");
+  ReplaceAll(place, "%1", NumberToText(line + 1, ofDisplay));
+  ReplaceAll(place, "%2", NumberToText(static_cast<std::int64_t>(column) + 1, ofDisplay));
+  std::string message = Translate("%1 must be a whole number from 0 up; \"%2\" is none.");
+  ReplaceAll(message, "%2", Trim(text));
+  ReplaceAll(message, "%1", Caption(field));
   file.Close(); // a load that ends here must not leave the file to a forced close
-  throw EConvertError(report.FileReportText(fileName));
+  throw EConvertError(ReplaceParams(Translate("The player list %1 cannot be read"), {fileName}) + ", " + place +
+                      ": " + message);
 }
+
+// The columns after the title: where the header line names them, or in their order right after
+// the title in a list without one. A value that is not of its kind is reported at its place and
+// left empty; the player is read all the same.
+class TListColumns {
+public:
+  TListColumns() {
+    for (std::size_t k = 0; k < ListColumnNames.size(); ++k) Field[k] = FirstExtraColumn + k;
+  }
+
+  void Header(std::string_view raw) {
+    if (Named || raw.substr(0, 5) != ";Name") return;
+    Named = true;
+    Field.fill(NoField);
+    std::size_t pos = 2, index = 0;
+    while (pos <= raw.size()) {
+      const std::string name = Trim(ReadToChar(raw, pos, '\t'));
+      for (std::size_t k = 0; k < ListColumnNames.size(); ++k)
+        if (name == ListColumnNames[k]) Field[k] = index;
+      ++index;
+    }
+  }
+
+  // pos is past the title's field, the seventh.
+  void Read(std::string_view line, std::size_t pos, std::int32_t lineIndex, TPlayer& player,
+            TParserMessages& problems) const {
+    if (pos > line.size()) return;
+    for (std::size_t index = FirstExtraColumn; pos <= line.size(); ++index) {
+      const std::size_t start = pos - 1;
+      const std::string text = ReadToChar(line, pos, '\t');
+      const auto k = static_cast<std::size_t>(std::find(Field.begin(), Field.end(), index) - Field.begin());
+      if (k >= Field.size() || Trim(text).empty()) continue;
+      bool read = true;
+      const char* problem = nullptr;
+      switch (static_cast<TListColumn>(k)) {
+      case lcFederation:
+        read = ReadFederation(text, player.Federation);
+        problem = "Federation %1 is not three letters; it was left empty.";
+        break;
+      case lcFideId:
+        read = ReadFideId(text, player.FideId);
+        problem = "FIDE ID %1 is not digits only, at most 11; it was left empty.";
+        break;
+      case lcSex:
+        read = ReadSex(text, player.Sex);
+        problem = "Sex %1 is neither m nor w; it was left empty.";
+        break;
+      }
+      if (!read)
+        problems.AddParserMessage(0, lineIndex, mlError, ReplaceParams(Translate(problem), {Trim(text)}),
+                                  static_cast<std::int32_t>(start + text.size()),
+                                  static_cast<std::int32_t>(start));
+    }
+  }
+
+private:
+  static constexpr std::size_t NoField = static_cast<std::size_t>(-1);
+  std::array<std::size_t, ListColumnNames.size()> Field{};
+  bool Named = false;
+};
 
 } // namespace
 
@@ -275,30 +547,40 @@ bool LoadPlayerList(TTour& tour, const std::string& fileName) {
   if (tour.Players.size() > static_cast<std::size_t>(std::max(tour.PlayerCount, 0)))
     tour.Players.resize(static_cast<std::size_t>(std::max(tour.PlayerCount, 0)));
   TFreeLots lots(tour);
+  TListColumns columns;
+  TParserMessages problems;
   std::string raw;
+  bool players = false;
   for (std::int32_t lineIndex = 0; file.ReadLn(raw); ++lineIndex) {
     if (lineIndex == 0) DropByteOrderMarks(raw);
+    // The header line names the columns after the title; one after the first player is a comment.
+    if (!players) columns.Header(raw);
     const std::string line = DelComment(raw);
     // A line of blanks is as empty as an empty one: a nameless player would shift every desk.
     if (Trim(line).empty()) continue;
+    players = true;
     std::size_t pos = 1;
     TPlayer player;
     player.Name = Trim(ReadToChar(line, pos, '\t'));
-    player.BornDate = TextToDate(ReadToChar(line, pos, '\t'), ifFile);
+    const std::string born = ReadToChar(line, pos, '\t');
+    player.BornYearOnly = YearOnlyDate(born, player.BornDate);
+    if (!player.BornYearOnly) player.BornDate = TextToDate(born, ifFile);
     std::size_t column = pos - 1;
-    player.Rating = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file);
+    player.Rating = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file, ciRating);
     std::int32_t lot = 0;
     column = pos - 1;
     if (pos <= line.size())
-      lot = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file);
+      lot = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file, ciLot);
     player.Lot = lot != 0 ? lot : lots.First();
     lots.Take(player.Lot);
     player.Club = Trim(ReadToChar(line, pos, '\t'));
     player.Title = TitleFromText(ReadToChar(line, pos, '\t'));
+    columns.Read(line, pos, lineIndex, player, problems);
     // One free entry per existing round keeps an imported player consistent with the rounds.
     tour.AddPlayer(player);
   }
   file.Close();
+  problems.ShowAndClear(fileName);
   return !file.Unreadable;
 }
 
@@ -307,7 +589,7 @@ bool SavePlayerList(const TTour& tour, const std::string& fileName) {
 }
 
 bool LoadRounds(TTour& tour, const std::string& fileName) {
-  TParserMessages messages, scratch;
+  TRoundsProblems problems;
   TFile file;
   const bool opened = file.Open(fileName, fmReadOnly);
   bool refused = false;
@@ -322,13 +604,14 @@ bool LoadRounds(TTour& tour, const std::string& fileName) {
       ++tour.RoundCount;
       TRound& round = tour.Rounds.back();
       std::size_t pos = 1;
+      std::int32_t index = 0;
       while (pos < line.size()) {
-        const std::size_t start = pos;
         const std::string field = ReadToChar(line, pos, '\t');
         if (field.size() < 2) continue;
         TDesk desk;
-        if (!ReadDesk(tour, field, lineIndex, static_cast<std::int32_t>(start - 1), scratch, messages, desk)) {
-          refused = true;
+        const bool kept = ReadDesk(tour, field, lineIndex, index++, problems, desk);
+        if (!kept) {
+          if (tour.PlayerCount <= 0) refused = true;
           continue;
         }
         round.Desks.push_back(std::move(desk));
@@ -340,7 +623,7 @@ bool LoadRounds(TTour& tour, const std::string& fileName) {
     if (file.Unreadable) refused = true;
     if (!LoadRoundDescriptions(tour, fileName)) refused = true;
   }
-  messages.ShowAndClear(fileName);
+  problems.Show(fileName);
   DeriveRoundEntries(tour);
   return opened && !refused;
 }

@@ -28,6 +28,11 @@ extern const std::array<TTournamentFileType, TournamentFileTypeCount> Tournament
 
 // The companion of any file of the set: the base name (DelFileExt), ".", the extension.
 std::string TournamentFileName(std::string_view anyFileName, std::string_view extension);
+// The document of the set a file belongs to: a player list, rounds file or round descriptions
+// ("tpl", "tro", "trd", in any letter case) names its set's settings file; any other name is the
+// document's own name already. Opening or saving a companion as a document of its own would write
+// settings over the rounds or the players.
+std::string TournamentDocumentName(std::string_view fileName);
 
 // A title's display name or identifier, without regard to case; anything else is no title.
 TFIDETitle TitleFromText(std::string_view text);

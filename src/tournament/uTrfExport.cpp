@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tournament/uActiveTour.h"
 #include "tournament/uTournamentFiles.h"
 #include "tournament/uTrfLayout.h"
+#include "tournament/uTrfPoints.h"
 
 namespace {
 
@@ -39,32 +41,71 @@ std::string PointsText(std::int32_t score) {
   return text.size() <= 5 ? text : std::string();
 }
 
+// The round of the first result missing or unknown: no reader takes a blank result character.
+std::int32_t FinishedRounds(const TTour& tour) {
+  const std::int32_t count = std::clamp(tour.PlayerCount, 0, static_cast<std::int32_t>(tour.Players.size()));
+  for (std::int32_t r = 0; r < tour.RoundCount; ++r)
+    for (std::int32_t i = 0; i < count; ++i) {
+      const auto& entries = tour.Players[static_cast<std::size_t>(i)].Entries;
+      if (static_cast<std::size_t>(r) >= entries.size()) continue;
+      const TRoundEntry& e = entries[static_cast<std::size_t>(r)];
+      if (e.Opponent != FreeOpponent && e.Opponent != NotPaired && (e.Result == rsNone || e.Result == rsUnknown))
+        return r;
+    }
+  return std::max(tour.RoundCount, 0);
+}
+
+// The header records in the order of the format; the program writes its own values for some and
+// the kept records of the others.
+constexpr std::string_view HeaderOrder[] = {TrfTournamentNameRecord, TrfCityRecord,        TrfFederationRecord,
+                                            TrfStartDateRecord,      TrfEndDateRecord,     TrfPlayerCountRecord,
+                                            TrfRatedCountRecord,     TrfTeamCountRecord,   TrfTypeRecord,
+                                            TrfChiefArbiterRecord,   TrfDeputyArbiterRecord, TrfTimeControlRecord,
+                                            TrfRoundDatesRecord};
+
+std::string_view CodeOf(std::string_view line) {
+  return line.substr(0, 3);
+}
+
 class TTrfWriter {
 public:
-  explicit TTrfWriter(const TTour& tour)
+  TTrfWriter(const TTour& tour, std::int32_t rounds)
       : T(tour), Count(std::clamp(tour.PlayerCount, 0, static_cast<std::int32_t>(tour.Players.size()))),
-        Rounds(std::max(tour.RoundCount, 0)) {
-    // Start ranks follow the lots; equal lots keep the list order.
-    std::vector<std::int32_t> byLot(static_cast<std::size_t>(Count));
-    std::iota(byLot.begin(), byLot.end(), 0);
-    std::stable_sort(byLot.begin(), byLot.end(),
-                     [&](std::int32_t a, std::int32_t b) { return Player(a).Lot < Player(b).Lot; });
+        Rounds(rounds), Points(TrfPointsOf(tour)) {
+    ByStartRank = TrfStartRankOrder(tour);
     StartRank.resize(static_cast<std::size_t>(Count));
-    for (std::size_t k = 0; k < byLot.size(); ++k)
-      StartRank[static_cast<std::size_t>(byLot[k])] = static_cast<std::int32_t>(k + 1);
-    ByStartRank = std::move(byLot);
+    for (std::size_t k = 0; k < ByStartRank.size(); ++k)
+      StartRank[static_cast<std::size_t>(ByStartRank[k])] = static_cast<std::int32_t>(k + 1);
+    // What other programs count: the points as the written lines give them back.
+    TTrfPointsReader back;
+    std::string ignored;
+    if (!IsStandardTrfPoints(Points))
+      for (const std::string& line : TrfPointsLines(Points)) back.Read(line, ignored);
+    Counted = back.Points();
+    // The marks of single games, for the desks that are still there.
+    for (const TReportDesk& d : tour.Report.Desks)
+      if (d.Round >= 0 && d.Round < Rounds && IsPlayer(d.White) && IsPlayer(d.Black) &&
+          Entry(d.White, d.Round).Opponent == d.Black && Entry(d.White, d.Round).Colour == 1)
+        Marks[{d.Round, d.White}] = d;
   }
 
-  std::string Text() {
+  std::string Text(TTrfExportNotes& notes) {
     Out.reserve(static_cast<std::size_t>(Count) * static_cast<std::size_t>(100 + TrfCellWidth * Rounds) +
                 4096);
     Header();
     Settings();
     for (std::int32_t i : ByStartRank) PlayerRecords(i);
+    if (!T.Report.PlayerRecords.empty()) {
+      if (T.Report.Players == TrfPlayersKey(T))
+        for (const std::string& line : T.Report.PlayerRecords) Record(line);
+      else
+        notes.RecordsLeftOut = static_cast<std::int32_t>(T.Report.PlayerRecords.size());
+    }
     for (std::int32_t r = 0; r < Rounds; ++r) DeskRecords(r);
     for (std::size_t k = 0; k < T.RoundDescriptions.size(); ++k)
       Program(TrfKeyDescription,
               Number(static_cast<std::int64_t>(k + 1)) + " " + OneLineText(T.RoundDescriptions[k]));
+    notes.PointsDiffer = PointsDiffer;
     return std::move(Out);
   }
 
@@ -83,7 +124,17 @@ private:
     const TRoundEntry o = Entry(e.Opponent, r);
     return o.Opponent == i && o.Colour == -e.Colour && o.Result == InverseResult(e.Result);
   }
+  // The marks of player i's game in round r, if it has any.
+  const TReportDesk* Mark(std::int32_t i, std::int32_t r) const {
+    const TRoundEntry e = Entry(i, r);
+    const auto it = Marks.find({r, e.Colour > 0 ? i : e.Opponent});
+    return it != Marks.end() ? &it->second : nullptr;
+  }
 
+  void Record(std::string_view line) {
+    Out += OneLineText(line);
+    Out += "\r\n";
+  }
   void Record(std::string_view code, std::string_view value) {
     Out += code;
     Out += ' ';
@@ -97,16 +148,70 @@ private:
     Out += value;
     Out += "\r\n";
   }
+  void Kept(std::string_view code) {
+    for (const std::string& line : T.Report.Records)
+      if (CodeOf(line) == code) Record(line);
+  }
 
   void Header() {
-    Record(TrfTournamentNameRecord, T.Name);
-    if (!T.Site.empty()) Record(TrfCityRecord, T.Site);
-    if (T.StartTime != 0) Record(TrfStartDateRecord, TrfDateText(T.StartTime));
     std::int32_t rated = 0;
     for (std::int32_t i = 0; i < Count; ++i) rated += Player(i).Rating > 0;
-    Record(TrfPlayerCountRecord, Number(Count));
-    Record(TrfRatedCountRecord, Number(rated));
-    Record(TrfTypeRecord, TourTypeNames[T.TourType < TourTypeCount ? T.TourType : 0]);
+    for (std::string_view code : HeaderOrder) {
+      if (code == TrfTournamentNameRecord) {
+        Record(code, T.Name);
+      } else if (code == TrfCityRecord) {
+        if (!T.Site.empty()) Record(code, T.Site);
+      } else if (code == TrfStartDateRecord) {
+        if (T.StartTime != 0)
+          Record(code, TrfDateText(T.StartTime));
+        else
+          Kept(code); // a date the program could not read
+      } else if (code == TrfPlayerCountRecord) {
+        Record(code, Number(Count));
+      } else if (code == TrfRatedCountRecord) {
+        Record(code, Number(rated));
+      } else if (code == TrfTypeRecord) {
+        // The file's own words while they still name the tournament's system.
+        const auto kept = std::find_if(T.Report.Records.begin(), T.Report.Records.end(), [&](const std::string& line) {
+          return CodeOf(line) == code && TrfTourTypeOf(line.substr(std::min<std::size_t>(line.size(), 4))) == T.TourType;
+        });
+        if (kept != T.Report.Records.end())
+          Record(*kept);
+        else
+          Record(code, TourTypeNames[T.TourType < TourTypeCount ? T.TourType : 0]);
+      } else {
+        Kept(code);
+      }
+    }
+    Record(TrfTotalRoundsRecord, Number(T.TotalRounds()));
+    // The other kept records, the colour configuration among them; without one the program's, as
+    // the 2026 record of the initial colour has it when there is one.
+    bool configuration = false;
+    std::string initial = InitialColour();
+    for (const std::string& line : T.Report.Records) {
+      const std::string_view code = CodeOf(line);
+      if (std::find(std::begin(HeaderOrder), std::end(HeaderOrder), code) != std::end(HeaderOrder)) continue;
+      configuration = configuration || code == TrfConfigurationRecord;
+      if (code == TrfInitialColourRecord && line.size() > 4)
+        initial = line[4] == 'B' || line[4] == 'b' ? "black1" : "white1";
+      Record(line);
+    }
+    if (!configuration) Record(TrfConfigurationRecord, initial);
+    if (!IsStandardTrfPoints(Points))
+      for (const std::string& line : TrfPointsLines(Points)) Record(line);
+  }
+
+  // The colour of the player ranked highest in round 1 had the pairing given it: the first
+  // player with a colour, reversed for an even start rank (the pairing alternates down the board).
+  std::string InitialColour() const {
+    for (std::size_t k = 0; Rounds > 0 && k < ByStartRank.size(); ++k) {
+      const std::int32_t i = ByStartRank[k];
+      if (!Game(i, 0)) continue;
+      if (const TReportDesk* mark = Mark(i, 0); mark && mark->Colourless) continue;
+      const bool white = (Entry(i, 0).Colour > 0) == (k % 2 == 0);
+      return white ? "white1" : "black1";
+    }
+    return "white1";
   }
 
   void Settings() {
@@ -129,8 +234,15 @@ private:
       }
       Program(TrfKeyOrder, order);
     }
-    // Without players no cell tells how many rounds there are.
-    if (Count == 0 && Rounds > 0) Program(TrfKeyRounds, Number(Rounds));
+    // The rounds played; a column after them would be a round still to be paired.
+    Program(TrfKeyRounds, Number(Rounds));
+  }
+
+  // The cell of a desk without an opponent. A free round scored as a win is a full-point bye;
+  // otherwise the pairing-allocated bye, which other programs score as the free round.
+  char ByeChar(TResult result) const {
+    if (result == rsFree) return T.Scores[FreeRoundScore] == T.Scores[WinScore] ? 'F' : TrfPairingBye;
+    return TrfByeChar(result);
   }
 
   void PlayerRecords(std::int32_t i) {
@@ -140,30 +252,42 @@ private:
     TTrfLine line(Out);
     line.Put(1, TrfPlayerRecord);
     line.PutRight(TrfStartRankField, Number(rank));
+    line.Put(TrfSexField.First, SexNames[p.Sex < SexCount ? p.Sex : 0]);
     line.PutRight(TrfTitleField, TrfTitleText(p.Title));
     line.Put(TrfNameField.First, name);
     if (p.Rating > 0 && p.Rating <= MaxCellRating) line.PutRight(TrfRatingField, Number(p.Rating));
-    line.Put(TrfBornField.First, TrfDateText(p.BornDate));
+    line.Put(TrfFederationField.First, p.Federation);
+    line.PutRight(TrfFideIdField, p.FideId);
+    line.Put(TrfBornField.First, p.BornYearOnly ? TrfYearText(p.BornDate) : TrfDateText(p.BornDate));
     line.PutRight(TrfPointsField, PointsText(p.Score));
     line.PutRight(TrfRankField, Number(p.Rank + 1));
+    std::int32_t counted = 0;
     for (std::int32_t r = 0; r < Rounds; ++r) {
       const TRoundEntry e = Entry(i, r);
       std::string opponent = "0000";
       char colour = '-', result;
-      if (Game(i, r)) {
+      const bool game = Game(i, r);
+      if (game) {
         opponent = Number(StartRank[static_cast<std::size_t>(e.Opponent)]);
         colour = e.Colour > 0 ? 'w' : 'b';
         result = TrfGameResultChar(e.Result);
+        if (const TReportDesk* mark = Mark(i, r)) {
+          const bool forfeit = e.Result == rsWinForfeit || e.Result == rsLossForfeit || e.Result == rsAborted;
+          if (mark->Colourless && forfeit) colour = '-';
+          if (mark->Unrated && e.Result >= rsWin && e.Result <= rsLoss) result = "?WDL"[e.Result];
+        }
       } else if (e.Opponent == FreeOpponent || e.Opponent == NotPaired) {
         result = TrfPairingBye;
       } else {
-        result = TrfByeChar(e.Result);
+        result = ByeChar(e.Result);
       }
+      counted += TrfCellPoints(Counted, game, result);
       line.PutRight(TrfOpponentField(r), opponent);
       line.Put(TrfColourColumn(r), std::string_view(&colour, 1));
       line.Put(TrfResultColumn(r), std::string_view(&result, 1));
     }
     line.End();
+    if (counted != p.Score) ++PointsDiffer;
     const std::string key = Number(rank) + " ";
     if (p.Lot != rank && p.Lot >= 1) Program(TrfKeyLot, key + Number(p.Lot));
     if (name != p.Name) Program(TrfKeyName, key + OneLineText(p.Name));
@@ -192,7 +316,7 @@ private:
                            TrfGameResultCode(TrfGameResultChar(InverseResult(desk.Result))));
       } else {
         if (e.Opponent != NoOpponent) continue;
-        read = TrfByeCode(TrfByeChar(desk.Result));
+        read = TrfByeCode(ByeChar(desk.Result));
       }
       listed[static_cast<std::size_t>(desk.White)] = 1;
       if (!tokens.empty()) tokens += ' ';
@@ -212,19 +336,64 @@ private:
 
   const TTour& T;
   const std::int32_t Count;
-  const std::int32_t Rounds;
+  const std::int32_t Rounds; // written, the finished ones
+  const TTrfPoints Points;   // of the tournament
+  TTrfPoints Counted;        // as other programs read them from the lines written
   std::vector<std::int32_t> StartRank;   // per player, from 1
   std::vector<std::int32_t> ByStartRank; // players in start-rank order
+  std::map<std::pair<std::int32_t, std::int32_t>, TReportDesk> Marks; // by round and white player
+  std::int32_t PointsDiffer = 0;
   std::string Out;
 };
 
 } // namespace
 
-std::string TrfText(TTour& tour) {
-  tour.Recompute(true);
-  std::string text = TTrfWriter(tour).Text();
-  // Shown at the last round, the standings of all rounds are the shown ones already.
-  if (tour.CurrentRound != tour.RoundCount - 1) tour.Recompute(false);
+std::string TTrfExportNotes::Text() const {
+  std::vector<std::string> lines;
+  if (RoundsLeftOut == 1)
+    lines.push_back(ReplaceParams(Translate("Round %1 is not in the report file: its results are not all known."),
+                                  {Number(RoundsWritten + 1)}));
+  else if (RoundsLeftOut > 1)
+    lines.push_back(ReplaceParams(
+        Translate("Rounds %1 to %2 are not in the report file: the results of round %1 are not all known."),
+        {Number(RoundsWritten + 1), Number(RoundsWritten + RoundsLeftOut)}));
+  if (PointsDiffer > 0)
+    lines.push_back(ReplaceParams(
+        Translate("Other programs count other points for %1 players than the tournament does: the points it "
+                  "gives a forfeit win, an aborted game or a lost desk without an opponent have no form in "
+                  "the report file."),
+        {Number(PointsDiffer)}));
+  if (RecordsLeftOut > 0)
+    lines.push_back(ReplaceParams(Translate("%1 imported records that name players by their start ranks are left "
+                                            "out: the players have changed since."),
+                                  {Number(RecordsLeftOut)}));
+  if (TooManyPlayers)
+    lines.push_back(Translate("The tournament has more than 9999 players: their start ranks take one column more "
+                              "than the format has, which other programs may not read."));
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+std::string TrfText(TTour& tour, TTrfExportNotes* notes) {
+  TTrfExportNotes local;
+  TTrfExportNotes& n = notes != nullptr ? *notes : local;
+  n = TTrfExportNotes{};
+  n.RoundsWritten = FinishedRounds(tour);
+  n.RoundsLeftOut = std::max(tour.RoundCount, 0) - n.RoundsWritten;
+  n.TooManyPlayers = tour.PlayerCount > MaxStartRank;
+  // The points and ranks of the rounds written.
+  const std::int32_t shown = tour.CurrentRound;
+  if (n.RoundsLeftOut == 0) {
+    tour.Recompute(true);
+  } else {
+    tour.CurrentRound = n.RoundsWritten - 1;
+    tour.Recompute(false);
+    tour.CurrentRound = shown;
+  }
+  std::string text = TTrfWriter(tour, n.RoundsWritten).Text(n);
+  // Shown at the last round written, those standings are the shown ones already.
+  if (shown != n.RoundsWritten - 1) tour.Recompute(false);
   return text;
 }
 
@@ -235,10 +404,9 @@ bool ExportToTrf(TTour& tour, const std::string& trfFileName) {
       Error(Translate("%1 is a file of a tournament; the report file needs another name."), {DisplayPath(trfFileName)});
       return false;
     }
-  if (!WriteStringToFile(trfFileName, TrfText(tour), false, 0)) return false;
-  if (tour.PlayerCount > MaxStartRank)
-    Warning(Translate("The tournament has more than 9999 players: their start ranks take one column more "
-                      "than the format has, which other programs may not read."));
+  TTrfExportNotes notes;
+  if (!WriteStringToFile(trfFileName, TrfText(tour, &notes), false, 0)) return false;
+  if (const std::string text = notes.Text(); !text.empty()) Warning(text);
   return true;
 }
 

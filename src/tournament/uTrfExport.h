@@ -10,14 +10,26 @@
 
 #include "engine/uTour.h"
 
-// The file's text. The standings are counted over all rounds on the way and over the shown round
-// again at the end, as the web page export does.
-std::string TrfText(TTour& tour);
+// What the export could not write as the tournament has it, for the message after it.
+struct TTrfExportNotes {
+  std::int32_t RoundsWritten = 0;
+  std::int32_t RoundsLeftOut = 0;   // the rounds from the first one with a result missing or unknown
+  std::int32_t PointsDiffer = 0;    // players whose points other programs count otherwise
+  std::int32_t RecordsLeftOut = 0;  // imported records naming players whose start ranks changed
+  bool TooManyPlayers = false;      // start ranks beyond the format's four digits
+  // The message of the notes; "" when there is nothing to say.
+  std::string Text() const;
+};
+
+// The file's text: the finished rounds only, up to the first round with a result missing or
+// unknown (no reader takes a blank result), with the points and ranks of those rounds. The
+// standings of the shown round are counted again at the end, as the web page export does.
+std::string TrfText(TTour& tour, TTrfExportNotes* notes = nullptr);
 
 // "Export to TRF...": writes the text to the file (UTF-8 without byte-order mark, replacing the
-// file only once it is complete). A name with one of the tournament file set's extensions is
-// refused, so the export can never overwrite a tournament's own files. False when nothing was
-// written; every failure was reported.
+// file only once it is complete) and shows the notes as one warning. A name with one of the
+// tournament file set's extensions is refused, so the export can never overwrite a tournament's
+// own files. False when nothing was written; every failure was reported.
 bool ExportToTrf(TTour& tour, const std::string& trfFileName);
 // The same for the active tournament; false without one.
 bool ExportToTrf(const std::string& trfFileName);

@@ -52,6 +52,26 @@ inline constexpr std::string_view TrfTournamentNameRecord = "012", TrfCityRecord
                                   TrfDeputyArbiterRecord = "112", TrfTimeControlRecord = "122",
                                   TrfRoundDatesRecord = "132";
 
+// Records of the pairing programs' extensions and of the 2026 layout that the program reads.
+inline constexpr std::string_view TrfTotalRoundsRecord = "XXR", TrfRoundsRecord = "142",
+                                  TrfConfigurationRecord = "XXC", TrfInitialColourRecord = "152",
+                                  TrfScoringRecord = "XXS", TrfPointsRecord = "162",
+                                  TrfEncodedTypeRecord = "192", TrfAbsentRecord = "XXZ",
+                                  TrfByesRecord = "240", TrfTeamRecord = "013";
+// "BBW" ... "BBU": the points of a win, a draw, a played loss, a zero-point bye, a forfeit loss and
+// the pairing-allocated bye.
+inline constexpr std::string_view TrfPointsLinePrefix = "BB";
+
+// What the reader does with a record it has no field of its own for.
+enum TTrfRecordKind : std::uint8_t {
+  trKept,       // written back as it was read
+  trPlayers,    // written back while the start ranks it names still mean the same players
+  trTeam,       // a team record: the team standings are not kept
+  trNoRecord    // no record code at all
+};
+// The kind of a line whose code (columns 1-3) is none of the ones the program reads.
+TTrfRecordKind TrfRecordKindOf(std::string_view line);
+
 // Comment lines; the program's own records are comments with this beginning, then a key.
 inline constexpr std::string_view TrfCommentRecord = "###";
 inline constexpr std::string_view TrfProgramPrefix = "### Zendrik ";
@@ -139,18 +159,38 @@ bool TrfNotRatedChar(char c);
 
 // "YYYY/MM/DD"; "" for no date.
 std::string TrfDateText(double date);
+// "YYYY/00/00": a birth date known by its year only.
+std::string TrfYearText(double date);
 enum TTrfDateKind : std::uint8_t { tdNone, tdDate, tdYearOnly, tdBad };
 // Reads "YYYY/MM/DD" ("-" or "." also separate, "DD/MM/YYYY" too); a year alone, or 00 for the month
 // or day, is a year only and gives its 1 January; blanks and "0000/00/00" are no date.
 TTrfDateKind TrfReadDate(std::string_view text, double& date);
 
-// The name column's form of a name, "Surname, First names": a name with a comma as it stands,
-// otherwise its last word first ("Anna Alpha" becomes "Alpha, Anna"); tabs and line breaks become
-// blanks, and the result is cut to the column's 33 characters.
+// The name column's form of a name: the name as it is stored, never turned round; tabs and line
+// breaks become blanks, and the result is cut to the column's 33 characters.
 std::string TrfNameText(std::string_view name);
+// The form earlier versions wrote: a name without a comma had its last word moved to the front
+// ("Anna Alpha" became "Alpha, Anna"). Their records of full names are read by it.
+std::string TrfTurnedNameText(std::string_view name);
 // A name or club as the player list keeps it: trimmed like the list's reader does, and ";" (which
 // starts a comment there) becomes ",".
 std::string TrfStoredText(std::string_view text);
 
+// The game system a type text (records 092 and 192) names: "robin" or "everybody" a round
+// robin, "knock" or "elimination" single elimination, anything else Swiss (known false when the
+// text does not say "swiss" either).
+TTourType TrfTourTypeOf(std::string_view text, bool* known = nullptr);
+
 // A text of digits only (blanks around allowed), within 0..max.
 bool TrfNumber(std::string_view text, std::int64_t max, std::int64_t& value);
+
+// The bytes of a report file as UTF-8 text. A file that is no UTF-8 is in a single-byte character
+// set: Central European (Windows-1250) when most players with letters beyond ASCII in their records
+// come from federations that write with it, otherwise Western (Latin-1, Windows-1252).
+std::string TrfDecodeText(std::string_view bytes);
+
+// The players in start-rank order: by lot, equal lots in list order.
+std::vector<std::int32_t> TrfStartRankOrder(const TTour& tour);
+// What the start ranks of the tournament refer to: the player count and the list positions in
+// start-rank order. Records that name players by start rank are good while this stays the same.
+std::string TrfPlayersKey(const TTour& tour);

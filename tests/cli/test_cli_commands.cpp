@@ -64,7 +64,8 @@ TEST_F(CliCommands, StandingsInTheFileForm) {
   auto lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "Rank\tLot\tPlayer Name\tBorn Date\tClub\tFIDE Title\tRating\tOpponent Rating\t"
-                      "Expected Score\tPerformance\tDelta Rating\tScore\tBuch.\tM-Buch.\tSB\tFirst");
+                      "Expected Score\tPerformance\tDelta Rating\tScore\tBuch.\tM-Buch.\tSB\tFirst\t"
+                      "Federation\tFIDE ID\tSex");
   // The winner: two wins, the forfeit-free game against the only rated opponent counted.
   EXPECT_EQ(Fields(lines[1])[2], "Anna Alpha");
   EXPECT_EQ(Fields(lines[1])[11], "2.0");
@@ -132,7 +133,7 @@ TEST_F(CliCommands, PairRefusesMissingResultsAndFinishedRoundRobins) {
   const std::string before = ReadText(Dir / "Club/Club.tro");
   auto run = Cli({"pair", Path("Club/Club.tin")});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_EQ(run.Err, "Warning: '2' results not found.\n  Round 2, desk 1: Dora Delta - Anna Alpha\n"
+  EXPECT_EQ(run.Err, "Warning: 2 results not found.\n  Round 2, desk 1: Dora Delta - Anna Alpha\n"
                      "  Round 2, desk 2: Bert Beta - Carl Gamma\n");
   EXPECT_EQ(ReadText(Dir / "Club/Club.tro"), before);
 
@@ -176,7 +177,7 @@ TEST_F(CliCommands, NewOptionsAndPlayers) {
   } refusals[] = {
       {{"--name", " "}, "Warning: Missing player name.\n"},
       {{"--name", "Ann", "--born", "1990-01-02"}, "Warning: Duplicate player 'Ann'.\n"},
-      {{"--name", "Bob", "--lot", "1"}, "Warning: Duplicate lot '1'.\n"},
+      {{"--name", "Bob", "--lot", "1"}, "Warning: Duplicate lot 1.\n"},
       {{"--name", "Bob", "--born", "1990-02-31"}, "Error: Invalid date '1990-02-31'.\n"},
       {{"--name", "Bob", "--born", "soon"}, "Warning: Invalid date.\n"},
       {{"--name", "Bob", "--lot", "abc+"}, nullptr}, // the lot's input error
@@ -226,7 +227,7 @@ TEST_F(CliCommands, CheckEvalAndExport) {
   EXPECT_EQ(run.Out, "4 players, 2 rounds, 0 problems\n");
   run = Cli({"check", Path("Bad/Bad.tin")});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_EQ(run.Err.rfind("Error: Parsing file '", 0), 0u);
+  EXPECT_EQ(run.Err.rfind("Error: The rounds file '", 0), 0u);
 
   run = Cli({"eval", "1+2*3"});
   EXPECT_EQ(run.Code, 0);

@@ -57,13 +57,15 @@ TEST_F(CliEdges, AChangeIsRefusedWhenTheLoadReportedAProblem) {
   Ok({"add-player", "t.tin", "--name", "A"});
   Ok({"add-player", "t.tin", "--name", "B"});
   Ok({"pair", "t.tin"});
-  // A desk names a sixth player of two: the load clamps it and says so.
+  // A desk names a sixth player of two: the load leaves its seat empty and says so.
   std::ofstream(Dir / "t.tro", std::ios::binary) << "\xEF\xBB\xBF"
                                                     "0-5\r\n";
   const auto before = Files();
   const TRun run = Process({"result", "t.tin", "1", "1", "+"});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("Value 5 out of range"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("Round 1, desk 1: the black player is number 5, but the player list has only 2 players"),
+            std::string::npos)
+      << run.Err;
   EXPECT_NE(run.Err.find("has problems (above); nothing was changed."), std::string::npos) << run.Err;
   EXPECT_EQ(Files(), before);
   const TRun check = Process({"check", "t.tin"});
@@ -75,6 +77,20 @@ TEST_F(CliEdges, AChangeIsRefusedWhenTheLoadReportedAProblem) {
   std::ofstream(Dir / "t.tin", std::ios::binary) << settings;
   EXPECT_EQ(Process({"add-player", "t.tin", "--name", "C"}).Code, 1);
   EXPECT_EQ(Process({"check", "t.tin"}).Out, "2 players, 1 rounds, 2 problems\n");
+}
+
+// A companion file names its set: the command works on the tournament, never saves settings over
+// the rounds file or the player list.
+TEST_F(CliEdges, AnyFileOfASetNamesItsTournament) {
+  Ok({"new", "t.tin", "--type", "swiss", "--name", "Open"});
+  Ok({"add-player", "t.tro", "--name", "A"});
+  Ok({"add-player", "t.tpl", "--name", "B"});
+  Ok({"pair", "t.TRD"});
+  for (const char* companion : {"t.tro", "t.tpl"})
+    EXPECT_EQ(ReadText(Dir / companion).find("[Main]"), std::string::npos) << companion;
+  EXPECT_EQ(Lines(ReadText(Dir / "t.tro")).size(), 1u);
+  EXPECT_NE(ReadText(Dir / "t.tin").find("Name=Open"), std::string::npos);
+  EXPECT_EQ(Ok({"check", "t.tro"}).Out, "2 players, 1 rounds, 0 problems\n");
 }
 
 TEST_F(CliEdges, AnImportThatCannotBeReadImportsNothing) {
@@ -89,7 +105,7 @@ TEST_F(CliEdges, AnImportThatCannotBeReadImportsNothing) {
   } cases[] = {
       {"missing.tpl", "Error: no player list '"},
       {"folder.tpl", "Error: no player list '"},
-      {"letters.tpl", "Error: Parsing file '"},
+      {"letters.tpl", "Error: The player list '"},
       {"date.tpl", "Error: Invalid date"},
   };
   for (const Case& c : cases) {
@@ -99,7 +115,7 @@ TEST_F(CliEdges, AnImportThatCannotBeReadImportsNothing) {
     EXPECT_EQ(run.Out, "");
   }
   // The number error names the list, its line and the column of the rating.
-  EXPECT_NE(Process({"import", "t.tin", "letters.tpl"}).Err.find("letters.tpl' | [Error] (3, "),
+  EXPECT_NE(Process({"import", "t.tin", "letters.tpl"}).Err.find("letters.tpl' cannot be read, line 3, column "),
             std::string::npos);
   EXPECT_EQ(Files(), before);
 }
@@ -166,7 +182,7 @@ TEST_F(CliEdges, WhatAnArbiterReadsAtTheTerminal) {
   for (const char* form : {"+ = - +k -k a ? F", "\"1 - 0\"", "\"1/2 - 1/2\"", "none", "expected"})
     EXPECT_NE(unknown.Err.find(form), std::string::npos) << form;
   const std::string help = Ok({"--help"}).Out;
-  for (const char* text : {"--title WFM|FM|WIM|IM|WGM|GM", "a aborted game", "? result unknown",
+  for (const char* text : {"--title GM|IM|FM|CM|WGM|WIM|WFM|WCM", "a aborted game", "? result unknown",
                            "F free round", "--wait S", "--  "})
     EXPECT_NE(help.find(text), std::string::npos) << text;
   // The example list the README imports is shipped, and reads without a word.

@@ -86,7 +86,7 @@ TEST_F(CliTournament, SwissOfSevenOverFourRounds) {
     EXPECT_EQ(early.Code, 1);
     const auto err = Lines(early.Err);
     ASSERT_EQ(err.size(), 4u) << early.Err;
-    EXPECT_EQ(err[0], "Warning: '3' results not found.");
+    EXPECT_EQ(err[0], "Warning: 3 results not found.");
     for (int d = 1; d <= 3; ++d)
       EXPECT_EQ(err[static_cast<std::size_t>(d)], "  Round " + std::to_string(round) + ", desk " +
                                                       std::to_string(d) + ": " +

@@ -8,6 +8,8 @@
 namespace {
 
 using clitest::CliFolder;
+using clitest::Fields;
+using clitest::Lines;
 using clitest::ReadText;
 
 TEST_F(CliFolder, ReportFileOutAndBackInGivesTheSameTournament) {
@@ -60,6 +62,65 @@ TEST_F(CliFolder, ReportFileCommandsRefuseWhatTheyCannotDo) {
   EXPECT_NE(run.Err.find("(2, 5..9): Start rank 'x1'"), std::string::npos) << run.Err;
   EXPECT_FALSE(std::filesystem::exists(Dir / "New.tin"));
   EXPECT_FALSE(std::filesystem::exists(Dir / "New.tpl"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliFolder, AReportFileWithARoundToPairGoesOnFromIt) {
+  // A pairing engine's file: 3/1/0 points lines, four rounds played of nine, byes asked for the
+  // fifth in its column. The byes are said and kept out of the rounds; pairing goes on at round 5.
+  const std::string source = std::string(ZENDRIK_TEST_DATA_DIR) + "/trf/EngineCr.trf";
+  auto run = Process({"import-trf", source, "Engine.tin"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Out, "12 players, 4 rounds imported\n");
+  EXPECT_NE(run.Err.find("Information: Imported"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("Round '5' is still to be paired"), std::string::npos) << run.Err;
+  run = Ok({"options", "Engine.tin"});
+  for (const char* line : {"\nRounds\t9\n", "\nWin\t3.0\n", "\nDraw\t1.0\n"})
+    EXPECT_NE(run.Out.find(line), std::string::npos) << line << run.Out;
+  Ok({"pair", "Engine.tin"});
+  EXPECT_EQ(Lines(Ok({"desks", "Engine.tin", "--round", "5"}).Out).size(), 7u) << "a header and six desks";
+
+  // The planned rounds are an option of their own; 0 gives the number back to the field.
+  Ok({"options", "Engine.tin", "--rounds", "11"});
+  EXPECT_NE(Ok({"options", "Engine.tin"}).Out.find("\nRounds\t11\n"), std::string::npos);
+  Ok({"options", "Engine.tin", "--rounds", "0"});
+  EXPECT_NE(Ok({"options", "Engine.tin"}).Out.find("\nRounds\t5\n"), std::string::npos) << "played: 5";
+  Ok({"export-trf", "Engine.tin"});
+  EXPECT_NE(ReadText(Dir / "Engine.trf").find("\r\nXXR 5\r\n"), std::string::npos);
+}
+
+TEST_F(CliFolder, PlayersWithTheirFideFields) {
+  Ok({"new", "fide.tin", "--type", "swiss"});
+  Ok({"add-player", "fide.tin", "--name", "Anna Alpha", "--born", "2014", "--title", "WCM", "--federation", "cze",
+      "--fide-id", "305421", "--sex", "w"});
+  Ok({"add-player", "fide.tin", "--name", "Bert Beta", "--title", "CM"});
+  const auto lines = Lines(Ok({"standings", "fide.tin"}).Out);
+  ASSERT_EQ(lines.size(), 3u);
+  // On no points and no rating the title decides: CM before WCM.
+  const auto header = Fields(lines[0]);
+  const auto anna = Fields(lines[2]);
+  ASSERT_EQ(anna[2], "Anna Alpha");
+  ASSERT_EQ(anna.size(), header.size());
+  EXPECT_EQ(std::vector<std::string>(header.end() - 3, header.end()),
+            (std::vector<std::string>{"Federation", "FIDE ID", "Sex"}));
+  EXPECT_EQ(std::vector<std::string>(anna.end() - 3, anna.end()), (std::vector<std::string>{"CZE", "305421", "w"}));
+  EXPECT_EQ(anna[3], "2014");
+  EXPECT_EQ(anna[5], "WCM");
+  EXPECT_EQ(Fields(lines[1])[5], "CM");
+  EXPECT_NE(ReadText(Dir / "fide.tpl").find("\tFederation\tFIDE ID\tSex\r\n"), std::string::npos);
+
+  // Each field is checked, and its message names it.
+  auto run = Process({"add-player", "fide.tin", "--name", "Cyril", "--federation", "CZ1"});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("Federation must be three letters."), std::string::npos) << run.Err;
+  run = Process({"add-player", "fide.tin", "--name", "Cyril", "--fide-id", "3O5"});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("FIDE ID must be digits only"), std::string::npos) << run.Err;
+  EXPECT_EQ(Process({"add-player", "fide.tin", "--name", "Cyril", "--sex", "x"}).Code, 2);
+  EXPECT_EQ(Lines(Ok({"standings", "fide.tin"}).Out).size(), 3u) << "nothing was added";
 }
 
 } // namespace

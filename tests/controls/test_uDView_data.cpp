@@ -257,6 +257,22 @@ TEST_F(GridLayoutTest, SavedLayoutReadsBack) {
   EXPECT_EQ(other.DisplayOrder(), Grid.DisplayOrder()); // sorted at once
 }
 
+TEST_F(GridLayoutTest, OrderKeysThatAreNotStoredKeepTheGridsOrder) {
+  Grid.Name = "G";
+  Grid.OwnerName = "f";
+  Fill({{"a", "b", "c", "d"}});
+  Grid.SetColumnOrder({0, 3, 1, 2});
+  // A layout stored when the grid had two columns: theirs is the stored order, the others follow
+  // as the grid had them (repaired where a column would come twice).
+  auto ini = Ini("[f.G]\r\nOrder0=1\r\nOrder1=0\r\n");
+  Grid.ReadWriteLayout(*ini, false);
+  EXPECT_EQ(Grid.ColumnOrder(), (std::vector<std::int32_t>{1, 0, 2, 3}));
+  Grid.SetColumnOrder({0, 3, 1, 2});
+  auto none = Ini("[f.G]\r\nZoom=1\r\n");
+  Grid.ReadWriteLayout(*none, false);
+  EXPECT_EQ(Grid.ColumnOrder(), (std::vector<std::int32_t>{0, 3, 1, 2}));
+}
+
 TEST_F(GridLayoutTest, DamagedStoredLayoutIsRepaired) {
   Grid.Name = "G";
   Grid.OwnerName = "f";

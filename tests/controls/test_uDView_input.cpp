@@ -175,6 +175,24 @@ TEST_F(GridTest, MouseOnHeaders) {
   EXPECT_EQ(Grid.Column(1).Width, 74); // zoom-1 pixels
 }
 
+// F3 is the keyboard's header click on the focused column (the first one while none is focused);
+// Ctrl+F3 adds a further key, and a column that does not sort takes no key.
+TEST_F(GridTest, F3SortsByTheFocusedColumn) {
+  FillPlayers();
+  EXPECT_TRUE(Grid.KeyDown(kcSortKey, ssNone));
+  EXPECT_EQ(Grid.SortColumns(), (std::vector<TSortColumn>{{0, false}}));
+  Grid.Select(1, 0, ssNone);
+  EXPECT_TRUE(Grid.KeyDown(kcSortKey, ssNone));
+  EXPECT_TRUE(Grid.KeyDown(kcSortKey, ssNone));
+  EXPECT_EQ(Grid.SortColumns(), (std::vector<TSortColumn>{{1, true}}));
+  Grid.Select(2, 0, ssNone);
+  EXPECT_TRUE(Grid.KeyDown(kcSortKey, ssCtrl));
+  EXPECT_EQ(Grid.SortColumns(), (std::vector<TSortColumn>{{1, true}, {2, false}}));
+  EXPECT_EQ(Shown(), (std::vector<std::int32_t>{2, 4, 0, 1, 3}));
+  Grid.SetAllSortable(false);
+  EXPECT_FALSE(Grid.KeyDown(kcSortKey, ssNone));
+}
+
 TEST_F(GridTest, DoubleClickOnAnEdgeFitsTheWidestTextDrawn) {
   Fill(Numbers(3));
   Grid.ResetFitWidths();

@@ -158,7 +158,7 @@ TEST_F(DocumentsTest, TheQuestionsBeforeChangesAreDropped) {
     EXPECT_FALSE(files.CloseFile(0));
     EXPECT_EQ(files.Count(), 1);
   }
-  EXPECT_EQ(Presenter.Shown.back().Text, a + "\nSave changes, you have made during last 3:05?");
+  EXPECT_EQ(Presenter.Shown.back().Text, DisplayPath(a) + "\nSave the changes made in the last 3:05?");
   EXPECT_THAT(Presenter.Shown.back().Buttons, ElementsAre("&Yes", "&No", "Cancel"));
   EXPECT_FALSE(files.CanClose());
 
@@ -215,6 +215,9 @@ TEST_F(DocumentsTest, CaptionsOfTheWindowAndItsEntries) {
   EXPECT_EQ(files.FormCaption(), "Zendrik - " + DisplayPath(Dir + "x.txt"));
   EXPECT_EQ(files.ApplicationTitle(), "x.txt");
   EXPECT_EQ(files.WindowMenu()[1].Caption, "&1 x.txt");
+  files.Modified();
+  EXPECT_EQ(files.FormCaption(), "Zendrik - * " + ShortenPath(Dir + "x.txt")); // one blank before the mark
+  files.ResetModified();
 
   Put(Dir + "T/a.txt", "a");
   files.OpenFile(Dir + "T/a.txt", true);
@@ -563,7 +566,7 @@ TEST_F(DocumentsTest, RevertReadsTheFileAgainOnlyWhenItLoads) {
   Clock.Advance(125'000);
   Presenter.AnswerCaption("&No");
   files.Click("Revert1");
-  EXPECT_EQ(Presenter.Shown.back().Text, a + "\nLose all changes in during 2:05?");
+  EXPECT_EQ(Presenter.Shown.back().Text, DisplayPath(a) + "\nLose the changes made in the last 2:05?");
   EXPECT_EQ(Current, "changed");
 
   Put(a, "throw");

@@ -10,7 +10,9 @@
 #include "storage/uWatch.h"
 
 using ::testing::ElementsAre;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 namespace {
@@ -66,6 +68,89 @@ TEST_F(DocumentsTest, TwoTournamentsShareTheActiveSlot) {
   files.CloseAll();
   EXPECT_EQ(ActiveTour, nullptr);
   EXPECT_TRUE(WatchList().empty());
+}
+
+// Any file of a set opens the set's tournament, so a save never writes settings over the rounds or
+// the players, and one set is never open twice.
+TEST_F(DocumentsTest, EveryFileOfASetOpensItsTournament) {
+  TOpenedFiles& files = TourFiles();
+  const std::string tin = CopySet("Good");
+  const std::string rounds = Slurp(TournamentFileName(tin, "tro"));
+  const std::string players = Slurp(TournamentFileName(tin, "tpl"));
+  ASSERT_TRUE(files.OpenFile(TournamentFileName(tin, "tro"), false));
+  EXPECT_EQ(files.ActiveItem()->FileName, tin);
+  EXPECT_EQ(ActiveTour->Name, "Club Championship 2026");
+  // The same set under another of its names, dropped or in upper case, is the open document.
+  for (const char* other : {"tin", "tpl", "trd", "TRO"}) {
+    EXPECT_FALSE(files.OpenFile(TournamentFileName(tin, other), false)) << other;
+    EXPECT_FALSE(files.DropFiles({TournamentFileName(tin, other)})) << other;
+  }
+  EXPECT_EQ(files.Count(), 1);
+  files.Modified();
+  ASSERT_TRUE(files.SaveFile(0, false, false, false));
+  EXPECT_EQ(Slurp(TournamentFileName(tin, "tro")), rounds);
+  EXPECT_EQ(Slurp(TournamentFileName(tin, "tpl")), players);
+
+  // A rounds file chosen as the name to save under names its set as well.
+  Dialogs.Accept({Work() + "Other.tro"});
+  files.Click("SaveAs1");
+  EXPECT_EQ(files.ActiveItem()->FileName, "Other.tin");
+  EXPECT_EQ(Slurp(Work() + "Other.tro"), rounds);
+  EXPECT_EQ(files.Reopen.Items[0].FileName, "Other.tin");
+  files.CloseAll();
+}
+
+// A tournament whose load repaired damaged files says so, and is written over those files only
+// after a question naming what was repaired; "Save As..." needs no question.
+TEST_F(DocumentsTest, ADamagedSetIsSavedOverOnlyAfterAQuestion) {
+  TOpenedFiles& files = TourFiles();
+  const std::string tin = CopySet("BadRounds");
+  const std::string rounds = Slurp(TournamentFileName(tin, "tro"));
+  ASSERT_TRUE(files.OpenFile(tin, false));
+  files.Changed();
+  TOpenedFileItem& item = *files.ActiveItem();
+  ASSERT_TRUE(item.Damaged());
+  EXPECT_THAT(files.FormCaption(), HasSubstr("BadRounds.tin (Damaged)"));
+  EXPECT_THAT(files.WindowMenu()[1].Caption, HasSubstr("(Damaged)"));
+  files.Modified();
+  Presenter.Shown.clear();
+  Presenter.AnswerCaption("&No");
+  files.Click("Save1");
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  const TMessageRequest& question = Presenter.Shown[0];
+  EXPECT_EQ(question.Level, mlConfirmation);
+  EXPECT_THAT(question.Text,
+              AllOf(HasSubstr("Loading " + DisplayPath(item.FileName) + " repaired damaged files:\n"),
+                    HasSubstr("Round 2, desk 1: the white player is number 99"), HasSubstr("\"Save As...\" keeps them")));
+  EXPECT_EQ(Slurp(TournamentFileName(tin, "tro")), rounds);
+  EXPECT_TRUE(item.Modified);
+  // Closing asks to save as always; saving then asks about the damage again.
+  Presenter.AnswerCaption("&Yes");
+  Presenter.AnswerCaption("&No");
+  EXPECT_FALSE(files.CloseFile(0));
+  EXPECT_EQ(Slurp(TournamentFileName(tin, "tro")), rounds);
+
+  // Under another name: no question, and the new set is whole.
+  Presenter.Shown.clear();
+  Dialogs.Accept({Work() + "Mended.tin"});
+  files.Click("SaveAs1");
+  EXPECT_TRUE(Presenter.Shown.empty());
+  EXPECT_FALSE(files.ActiveItem()->Damaged());
+  EXPECT_THAT(files.FormCaption(), Not(HasSubstr("Damaged")));
+  EXPECT_EQ(Slurp(TournamentFileName(tin, "tro")), rounds);
+  files.CloseAll();
+
+  // Agreed to, the repaired tournament replaces the files and is no longer marked.
+  ASSERT_TRUE(files.OpenFile(tin, false));
+  files.Modified();
+  Presenter.AnswerCaption("&Yes");
+  files.Click("Save1");
+  EXPECT_NE(Slurp(TournamentFileName(tin, "tro")), rounds);
+  EXPECT_FALSE(files.ActiveItem()->Damaged());
+  files.CloseAll();
+  ASSERT_TRUE(files.OpenFile(tin, false));
+  EXPECT_FALSE(files.ActiveItem()->Damaged());
+  files.CloseAll();
 }
 
 TEST_F(DocumentsTest, AFailedSaveLosesNothing) {

@@ -105,6 +105,12 @@ TEST_F(DialogRules, CommentsAndMenuState) {
 
 // ---- Player dialog -----------------------------------------------------------------------------
 
+double Day(int year, int month, int day) {
+  double date = 0;
+  TryEncodeDate(year, month, day, date);
+  return date;
+}
+
 TPlayerFields Fields(std::string lot, std::string name, std::string date = "", std::string rating = "") {
   TPlayerFields f;
   f.Lot = std::move(lot);
@@ -180,14 +186,18 @@ TEST_F(DialogRules, PlayerChecksInOrder) {
   EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", "Anna"))); // same name, both without a date
   EXPECT_EQ(LastMessage(), "Duplicate player 'Anna'.");
   EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("", "Dora"))); // empty lot: the target index, 3
-  EXPECT_EQ(LastMessage(), "Duplicate lot '3'.");
+  EXPECT_EQ(LastMessage(), "Duplicate lot 3.");
   EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("1", "Anna"))); // the lot is compared first
-  EXPECT_EQ(LastMessage(), "Duplicate lot '1'.");
+  EXPECT_EQ(LastMessage(), "Duplicate lot 1.");
   EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", "Dora", "no date at all")));
   EXPECT_FALSE(LastMessage().empty());
   EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", "Dora", "", "-5x")));
   EXPECT_EQ(t.PlayerCount, 3);
-  EXPECT_THROW(PlayerButtonOK(t, 3, Fields("abc", "Dora")), EConvertError);
+  // A typed number that is none says so in words, naming the field and the text.
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("abc", "Dora")));
+  EXPECT_EQ(LastMessage(), "Lot must be a whole number from 0 up; \"abc\" is none.");
+  EXPECT_FALSE(PlayerButtonOK(t, 3, Fields("9", "Dora", "", "22OO")));
+  EXPECT_EQ(LastMessage(), "Rating must be a whole number from 0 up; \"22OO\" is none.");
   EXPECT_EQ(t.PlayerCount, 3);
 
   EXPECT_TRUE(PlayerButtonOK(t, 3, Fields("9", "anna")));             // letter case makes another name
@@ -213,6 +223,82 @@ TEST_F(DialogRules, PlayerBirthDatesSeparateNamesakesAndLatePlayersGetFreeRounds
   EXPECT_EQ(t.Players[2].Score, 20);
 }
 
+TEST_F(DialogRules, PlayerFideFieldsAreCheckedAndNamedInTheirWarnings) {
+  TTour t;
+  TPlayerFields f = Fields("1", "Anna");
+  struct TCase {
+    const char* Federation;
+    const char* FideId;
+    const char* Warning; // "" when stored
+  };
+  const TCase cases[] = {
+      {"CZ", "", "Federation must be three letters."},
+      {"C1Z", "", "Federation must be three letters."},
+      {"", "12a4", "FIDE ID must be digits only, at most 11."},
+      {"", "123456789012", "FIDE ID must be digits only, at most 11."},
+      {" cze ", " 0305421 ", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Federation) + "|" + c.FideId);
+    f.Federation = c.Federation;
+    f.FideId = c.FideId;
+    presenter.Shown.clear();
+    EXPECT_EQ(PlayerButtonOK(t, 0, f), *c.Warning == 0);
+    EXPECT_EQ(LastMessage(), c.Warning);
+    EXPECT_EQ(t.PlayerCount, *c.Warning == 0 ? 1 : 0) << "nothing stored on a warning";
+  }
+  const TPlayer& anna = t.Players[0];
+  EXPECT_EQ(anna.Federation, "CZE");
+  EXPECT_EQ(anna.FideId, "0305421") << "kept as typed, leading zero and all";
+  // The fields come back as the dialog shows them; emptied, they are no value.
+  f = PlayerFieldsFor(t, 0);
+  EXPECT_EQ(f.Federation, "CZE");
+  f.Title = ftWCM;
+  f.Sex = sxWoman;
+  f.Federation = f.FideId = "";
+  ASSERT_TRUE(PlayerButtonOK(t, 0, f));
+  EXPECT_EQ(anna.Federation, "");
+  EXPECT_EQ(anna.Title, ftWCM);
+  EXPECT_EQ(anna.Sex, sxWoman);
+  EXPECT_EQ(PlayerFieldText(anna, ciSex), "w");
+  EXPECT_EQ(PlayerFieldText(anna, ciFIDETitle), "WCM");
+}
+
+TEST_F(DialogRules, ABirthDateKnownByItsYearOnly) {
+  TTour t;
+  ASSERT_TRUE(PlayerButtonOK(t, 0, Fields("1", "Anna", "2014")));
+  EXPECT_TRUE(t.Players[0].BornYearOnly);
+  EXPECT_DOUBLE_EQ(t.Players[0].BornDate, Day(2014, 1, 1));
+  EXPECT_EQ(PlayerFieldsFor(t, 0).Date, "2014");
+  EXPECT_EQ(BornDateText(t.Players[0], ofFile), "2014");
+  // A namesake born on 1 January of that year is another player; one of the same year is not.
+  EXPECT_TRUE(PlayerButtonOK(t, 1, Fields("2", "Anna", DateText(Day(2014, 1, 1), ofDisplay))));
+  EXPECT_FALSE(t.Players[1].BornYearOnly);
+  EXPECT_FALSE(PlayerButtonOK(t, 2, Fields("3", "Anna", " 2014 ")));
+  EXPECT_EQ(LastMessage(), "Duplicate player 'Anna'.");
+  // Not a year: three digits, a leading zero.
+  double date = 0;
+  for (const char* text : {"201", "0201", "2014-05"}) EXPECT_FALSE(YearOnlyDate(text, date)) << text;
+}
+
+TEST_F(DialogRules, CmAndWcmRankBelowTheOlderTitles) {
+  // Equal in points and rating, players go by title: the order of the older seven is the one it
+  // always was, with CM and WCM below them and above no title.
+  TTour t;
+  const TFIDETitle titles[] = {ft, ftWCM, ftCM, ftWFM, ftFM, ftWIM, ftIM, ftWGM, ftGM};
+  for (TFIDETitle title : titles) {
+    TPlayer p;
+    p.Name = FIDETitleNames[title];
+    p.Title = title;
+    p.Rating = 2000;
+    t.AddPlayer(p);
+  }
+  const std::vector<std::int32_t> order = t.RankPlayers(true);
+  std::vector<std::string> names;
+  for (std::int32_t i : order) names.push_back(t.Players[static_cast<std::size_t>(i)].Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"GM", "WGM", "IM", "WIM", "FM", "WFM", "CM", "WCM", ""}));
+}
+
 // ---- Tournament options ------------------------------------------------------------------------
 
 TEST_F(DialogRules, OptionsShowAndEnable) {
@@ -231,6 +317,52 @@ TEST_F(DialogRules, OptionsShowAndEnable) {
   t.CurrentRound = 2;
   f = TourOptionsFields(t);
   EXPECT_EQ(f.RoundIndex + "/" + f.RoundCount, "3/5");
+  EXPECT_TRUE(RoundsEnabled(ttSwiss));
+  EXPECT_TRUE(RoundsEnabled(ttKnockOut));
+  EXPECT_FALSE(RoundsEnabled(ttEvery));
+}
+
+TEST_F(DialogRules, RoundsFromTheFieldUnlessPlanned) {
+  // Without planned rounds: the rounds that leave one player with every game won (Swiss), times
+  // the losses that eliminate (knock-out), the schedule (round robin); never fewer than played.
+  struct TCase {
+    TTourType Type;
+    std::int32_t Players, MaxLoses, Played, Rounds;
+  };
+  const TCase cases[] = {{ttSwiss, 0, 1, 0, 0},     {ttSwiss, 1, 1, 0, 0},     {ttSwiss, 2, 1, 0, 1},
+                         {ttSwiss, 7, 1, 0, 3},     {ttSwiss, 8, 1, 0, 3},     {ttSwiss, 9, 1, 0, 4},
+                         {ttSwiss, 284, 1, 0, 9},   {ttSwiss, 7, 1, 5, 5},     {ttKnockOut, 16, 1, 0, 4},
+                         {ttKnockOut, 16, 2, 0, 8}, {ttEvery, 7, 1, 0, 7},     {ttEvery, 8, 1, 0, 7}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Players) + " players, type " + std::to_string(c.Type));
+    TTour t;
+    t.TourType = c.Type;
+    t.MaxLoses = static_cast<std::uint32_t>(c.MaxLoses);
+    for (std::int32_t i = 0; i < c.Players; ++i) t.AddPlayer();
+    t.RoundCount = c.Played;
+    EXPECT_EQ(t.TotalRounds(), c.Rounds);
+  }
+  // The option: stored through the dialog, empty for the number from the field.
+  TTour t = MakeTour({2000, 1990, 1980, 1970, 1960, 1950, 1940});
+  TTourOptionsFields f = TourOptionsFields(t);
+  EXPECT_EQ(f.Rounds, "");
+  EXPECT_EQ(f.RoundsDefault, "3");
+  f.Rounds = "9";
+  ASSERT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.PlannedRounds, 9);
+  EXPECT_EQ(t.TotalRounds(), 9);
+  EXPECT_EQ(TourOptionsFields(t).Rounds, "9");
+  f.Rounds = "1000";
+  EXPECT_EQ(TourOptionsButtonOk(t, f), toFailed);
+  EXPECT_EQ(t.PlannedRounds, 9);
+  f.Rounds = "";
+  ASSERT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.TotalRounds(), 3);
+  // A round robin has its schedule, whatever was planned.
+  t.PlannedRounds = 4;
+  t.TourType = ttEvery;
+  EXPECT_EQ(t.TotalRounds(), 7);
+  EXPECT_EQ(TourOptionsFields(t).Rounds, "");
 }
 
 TEST_F(DialogRules, OptionsGameTypeRefusalAndStoring) {

@@ -57,6 +57,10 @@ TEST(TourModel, RoundDescriptionsAndCaption) {
   TTour t;
   t.StartTime = 0;
   t.RoundDescriptions = {"a", "b", "Final"};
+  // No start time: the presentation is no "(Started )".
+  EXPECT_EQ(t.RoundDescription(-1), "");
+  EXPECT_EQ(ViewCaptionSuffix(&t), " - Presentation");
+  t.StartTime = 46'000.5;
   EXPECT_EQ(t.RoundDescription(-1).rfind("Started ", 0), 0u);
   EXPECT_EQ(t.RoundDescription(2), "Final");
   EXPECT_EQ(t.RoundDescription(4), "");

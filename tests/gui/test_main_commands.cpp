@@ -274,7 +274,7 @@ TEST_F(MainCommands, CreatePairingRefusesWhileResultsAreMissing) {
   struct Case {
     int Missing;
     const char* Text;
-  } cases[] = {{2, "'2' results not found."}, {1, "'1' result not found."}};
+  } cases[] = {{2, "2 results not found."}, {1, "1 result not found."}};
   for (const Case& c : cases) {
     if (c.Missing == 1) SetResult(*ActiveTour, {0}, rsDraw);
     window.CreatePairing1->trigger();
@@ -684,14 +684,18 @@ TEST_F(MainCommands, OptionsDialogFieldsStatesAndRefusals) {
   WhenOptionsShown([](TfTournamentOptions& d) {
     EXPECT_EQ(d.EditRoundIndex->text(), "3");
     EXPECT_EQ(d.EditRoundCount->text(), "5");
+    // Five players: three rounds from the field, and five are played; an empty field says so.
+    EXPECT_EQ(d.ComboBoxRounds->currentText(), "");
+    EXPECT_EQ(d.ComboBoxRounds->lineEdit()->placeholderText(), "5");
     struct Case {
       TTourType Type;
-      bool Pairing, MaxLoses;
-    } cases[] = {{ttSwiss, true, false}, {ttEvery, false, false}, {ttKnockOut, false, true}};
+      bool Pairing, MaxLoses, Rounds;
+    } cases[] = {{ttSwiss, true, false, true}, {ttEvery, false, false, false}, {ttKnockOut, false, true, true}};
     for (const Case& c : cases) {
       d.ComboBoxType->setCurrentIndex(c.Type);
       EXPECT_EQ(d.ComboBoxPairing->isEnabled(), c.Pairing) << c.Type;
       EXPECT_EQ(d.ComboBoxMaxLoses->isEnabled(), c.MaxLoses) << c.Type;
+      EXPECT_EQ(d.ComboBoxRounds->isEnabled(), c.Rounds) << c.Type;
     }
     // Round robin with rounds present is refused and nothing is stored; the dialog stays.
     d.ComboBoxType->setCurrentIndex(ttEvery);
@@ -701,6 +705,7 @@ TEST_F(MainCommands, OptionsDialogFieldsStatesAndRefusals) {
     // Single elimination is allowed with rounds.
     d.ComboBoxType->setCurrentIndex(ttKnockOut);
     Type(d.ComboBoxMaxLoses, "2");
+    Type(d.ComboBoxRounds, "7");
     QTest::mouseClick(d.ButtonOK, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
   });
@@ -709,6 +714,7 @@ TEST_F(MainCommands, OptionsDialogFieldsStatesAndRefusals) {
   EXPECT_EQ(Presenter.Shown[0].Text, "Game type can not be changed.");
   EXPECT_EQ(ActiveTour->TourType, ttKnockOut);
   EXPECT_EQ(ActiveTour->MaxLoses, 2u);
+  EXPECT_EQ(ActiveTour->PlannedRounds, 7);
   EXPECT_EQ(ActiveTour->Name, "Renamed");
   EXPECT_EQ(ActiveTour->Scores[WinCScore], ActiveTour->Scores[WinScore]);
   EXPECT_TRUE(window.OpenedFiles.GetItem(0)->Modified);

@@ -85,19 +85,20 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   EXPECT_EQ(ActiveTour, window.Documents->Tour(1));
   EXPECT_EQ(window.TournamentName(), "Zendrik Sample Open 2026");
 
-  // Ctrl+Tab from the last document passes through "<none>" to the first.
+  // Ctrl+Tab from the last document goes round to the first, never to no document.
   SwitchKey(window, Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_NE(window.fOpenedFiles, nullptr); // the switcher took the keys
-  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), -1);
-  EXPECT_EQ(ActiveTour, nullptr);
-  EXPECT_EQ(window.windowTitle(), "Zendrik - (0/2)");
-  EXPECT_TRUE(window.TournamentName().isEmpty());
-  SwitchKey(window, Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 0);
   EXPECT_EQ(ActiveTour, window.Documents->Tour(0));
   EXPECT_EQ(window.windowTitle().toStdString(), "Zendrik - (1/2) " + DisplayPath(a));
   SwitchKey(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window.OpenedFiles.ActiveIndex(), 1);
+  // "<none>" is still the Window menu's to choose.
+  Action(window, "WindowNone1")->trigger();
+  QApplication::processEvents();
   EXPECT_EQ(window.OpenedFiles.ActiveIndex(), -1);
+  EXPECT_EQ(window.windowTitle(), "Zendrik - (0/2)");
+  EXPECT_TRUE(window.TournamentName().isEmpty());
 
   // The "Window" menu lists both, the active one checked; choosing the second activates it.
   QAction* second = Action(window, "WindowItem1");
@@ -131,7 +132,7 @@ TEST_F(MainDocuments, TwoSamplesSwitchedSavedAndClosed) {
   Presenter.AnswerCaption("&No");
   EXPECT_TRUE(window.close());
   ASSERT_EQ(Presenter.Shown.size(), 1u);
-  EXPECT_EQ(Presenter.Shown[0].Text.rfind(a + "\nSave changes, you have made during last ", 0), 0u);
+  EXPECT_EQ(Presenter.Shown[0].Text.rfind(DisplayPath(a) + "\nSave the changes made in the last ", 0), 0u);
   EXPECT_EQ(Slurp(a), before);
   EXPECT_FALSE(window.isVisible());
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -17,12 +18,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <tuple>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "documents/uMenuModel.h"
 #include "engine/uTexts.h"
+#include "gui/uDView.h"
 #include "gui/shots.h"
 #include "gui/uMain.h"
 #include "gui/uShell.h"
@@ -42,6 +46,8 @@
 #include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
+#include "text/uStrings.h"
+#include "tournament/uTable.h"
 
 namespace {
 
@@ -53,6 +59,18 @@ std::string Slurp(const std::string& name) {
 void Put(const std::string& name, const std::string& content) {
   std::filesystem::create_directories(std::filesystem::path(name).parent_path());
   std::ofstream(name, std::ios::binary) << content;
+}
+
+// Whether a caption has a letter or digit that no other item of its menu has as its key (else it
+// may go without a key of its own).
+bool FreeLetter(const QString& caption, const QList<QAction*>& items) {
+  std::string used;
+  for (QAction* item : items)
+    if (const int key = MenuAccelerator(item->text().toStdString()); key >= 0) used += static_cast<char>(key);
+  for (const QChar c : caption)
+    if (c.unicode() < 128 && c.isLetterOrNumber() && used.find(static_cast<char>(c.toLower().unicode())) == std::string::npos)
+      return true;
+  return false;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {
@@ -299,23 +317,25 @@ TEST_F(ShellGuiTest, LanguageSwitchesAtRunTimeThroughTheMainWindow) {
   EXPECT_EQ(file->title(), "&File");
   QAction* german = nullptr;
   QAction* english = nullptr;
+  // Each language by its own name.
   for (QAction* action : language->actions()) {
-    if (action->text() == "German") german = action;
-    if (action->text() == "English (Default)") english = action;
+    if (RemoveAccelerators(action->text().toStdString()) == "Deutsch") german = action;
+    if (RemoveAccelerators(action->text().toStdString()) == "English (Default)") english = action;
   }
   ASSERT_TRUE(german && english);
   german->trigger();
-  EXPECT_EQ(file->title(), "Datei");
-  EXPECT_EQ(options->text(), "Globale Optionen...");
+  EXPECT_EQ(file->title(), "&Datei");
+  EXPECT_EQ(options->text(), "&Globale Optionen...");
   EXPECT_EQ(Caption(ciRank), "Rang");
   english = nullptr;
   for (QAction* action : language->actions())
-    if (action->text().startsWith("English")) english = action;
+    if (QString::fromStdString(RemoveAccelerators(action->text().toStdString())).startsWith("English"))
+      english = action;
   ASSERT_NE(english, nullptr);
-  EXPECT_EQ(english->text(), "English (Standard)");
+  EXPECT_EQ(RemoveAccelerators(english->text().toStdString()), "English (Standard)");
   english->trigger();
   EXPECT_EQ(file->title(), "&File");
-  EXPECT_EQ(options->text(), "Global Options...");
+  EXPECT_EQ(options->text(), "&Global Options...");
   EXPECT_EQ(Caption(ciRank), "Rank");
   shell.FreeMainWindow();
   StopShellServices();
@@ -373,6 +393,87 @@ void UseLanguage(TDictionary& dictionary, const char* name) {
 }
 
 } // namespace
+
+// Every language keeps the access keys: each item of every menu and each labelled field and button
+// of every dialog has one, none repeats within its menu or window, and a switch of language
+// reaches every open window at once (grid headers and names, the player dialog's labels).
+TEST_F(ShellGuiTest, EveryLanguageKeepsTheAccessKeys) {
+  StartShellServices();
+  TQtShell shell([] { return std::make_unique<TfMain>(); });
+  shell.CreateMainWindow();
+  shell.AddShellMenu();
+  shell.TranslateMainWindow();
+  auto* main = static_cast<TfMain*>(shell.MainWindow());
+  TfGlobalOptions optionsDialog([](int) {});
+  TfTournamentOptions tournamentOptions;
+  auto* desks = new TfDesk(*main);
+  auto* table = new TfTable(*main);
+  TfPlayer* player = table->PlayerDialog();
+  TfFileExt fileExtensions;
+  const std::vector<QWidget*> windows = {main, &optionsDialog, &tournamentOptions, desks, table, player,
+                                         &fileExtensions};
+  auto keyOf = [](const QString& text) { return MenuAccelerator(text.toStdString()); };
+  auto checkKeys = [&](const std::string& language) {
+    for (QWidget* window : windows) {
+      for (QWidget* owner : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QMenu*>(owner) && !qobject_cast<QMenuBar*>(owner)) continue;
+        if (owner->property("noAccessKeys").toBool()) continue;
+        std::set<int> keys;
+        for (QAction* action : owner->actions()) {
+          if (action->isSeparator() || !action->isVisible() || action->text().isEmpty()) continue;
+          const int key = keyOf(action->text());
+          EXPECT_TRUE(key >= 0 || !FreeLetter(action->text(), owner->actions()))
+              << language << ": " << action->text().toStdString() << " in " << owner->objectName().toStdString();
+          EXPECT_TRUE(key < 0 || keys.insert(key).second)
+              << language << ": the key of " << action->text().toStdString() << " repeats in "
+              << owner->objectName().toStdString() << " " << owner->metaObject()->className() << " of "
+              << window->objectName().toStdString();
+        }
+      }
+      std::set<int> keys;
+      auto* fields = new QMenu; // the window's labelled fields and buttons as the items of one list
+      for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->window() != window || !child->isVisibleTo(window)) continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(child); label && label->buddy()) text = label->text();
+        if (auto* button = qobject_cast<QPushButton*>(child)) text = button->text();
+        if (auto* box = qobject_cast<QCheckBox*>(child)) text = box->text();
+        if (!text.isEmpty()) fields->addAction(text);
+      }
+      for (QAction* field : fields->actions()) {
+        const int key = keyOf(field->text());
+        EXPECT_TRUE(key >= 0 || !FreeLetter(field->text(), fields->actions()))
+            << language << ": " << field->text().toStdString() << " in " << window->objectName().toStdString();
+        EXPECT_TRUE(key < 0 || keys.insert(key).second) << language << ": the key of " << field->text().toStdString()
+                                                        << " repeats in " << window->objectName().toStdString();
+      }
+      delete fields;
+    }
+  };
+  checkKeys("English");
+  TDictionary* dictionary = Dictionary();
+  ASSERT_GE(dictionary->LanguageCount, 2);
+  for (std::int32_t i = 0; i < dictionary->LanguageCount; ++i) {
+    const std::string language = dictionary->LanguageName(i);
+    dictionary->SelectLanguage(i);
+    RetranslateAll();
+    checkKeys(language);
+    // Everything follows at once, without a restart or a refresh.
+    const QString lot = QString::fromStdString(Caption(ciLot));
+    EXPECT_NE(lot, "Lot") << language;
+    EXPECT_EQ(desks->DViewDesk->Column(2).Caption, lot.toStdString()) << language;
+    EXPECT_EQ(desks->DViewDesk->accessibleName().toStdString(), Translate("Desks")) << language;
+    EXPECT_EQ(table->DViewTable->Column(tcLot).Caption, lot.toStdString()) << language;
+    auto* label = player->findChild<QLabel*>("LabelLot");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(QString::fromStdString(RemoveAccelerators(label->text().toStdString())), lot) << language;
+  }
+  dictionary->SelectLanguage(-1);
+  RetranslateAll();
+  checkKeys("English again");
+  shell.FreeMainWindow();
+  StopShellServices();
+}
 
 TEST_F(ShellGuiTest, FirstStartPictures) {
   if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";

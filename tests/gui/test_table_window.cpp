@@ -20,16 +20,20 @@
 #include <functional>
 
 #include "engine/tour_fixtures.h"
+#include "engine/uTexts.h"
+#include "gui/shots.h"
 #include "gui/uDView.h"
 #include "gui/uMain.h"
 #include "gui/ufDesk.h"
 #include "gui/ufPlayer.h"
 #include "gui/ufTable.h"
+#include "gui/ufTournamentOptions.h"
 #include "platform/uFileDialogs.h"
 #include "shell/uCommon.h"
 #include "storage/StorageFixture.h"
 #include "storage/uDIniFile.h"
 #include "storage/uWatch.h"
+#include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 #include "text/uSorts.h"
 #include "tournament/uActiveTour.h"
@@ -121,7 +125,7 @@ TEST_F(TableWindow, GridMatchesTheCoreInBothCrossModes) {
   Open(fixtures::FivePlayersThreeRounds());
   const TTour& t = *ActiveTour;
   EXPECT_EQ(Table().windowTitle().toStdString(), "Table - Round 3");
-  EXPECT_EQ(Grid->ColumnCount(), 19);
+  EXPECT_EQ(Grid->ColumnCount(), TableFixedColumnCount + 3);
   for (std::int32_t p = 0; p < 5; ++p) {
     const TPlayer& player = t.Players[static_cast<std::size_t>(p)];
     EXPECT_EQ(Cell(tcRank, p), std::to_string(player.Rank + 1));
@@ -139,11 +143,12 @@ TEST_F(TableWindow, GridMatchesTheCoreInBothCrossModes) {
   EXPECT_EQ(Cell(black, 1), "11-");
 
   Item("CrossRound1")->trigger();
-  ASSERT_EQ(Grid->ColumnCount(), 21);
-  for (std::int32_t p = 0; p < 5; ++p) EXPECT_EQ(Cell(TableFixedColumnCount + p, p), "x");
-  EXPECT_EQ(Cell(TableFixedColumnCount + 1, 0), "+"); // the first of their two games
+  ASSERT_EQ(Grid->ColumnCount(), TableFixedColumnCount + 5);
+  // The columns follow the rows: the "x" on the diagonal.
+  for (std::int32_t k = 0; k < 5; ++k) EXPECT_EQ(Cell(TableFixedColumnCount + k, Grid->RowAt(k)), "x");
+  EXPECT_EQ(Cell(TableFixedColumnCount + Grid->PositionOf(1), 0), "+"); // the first of their two games
   Item("CrossTable1")->trigger();
-  EXPECT_EQ(Grid->ColumnCount(), 16);
+  EXPECT_EQ(Grid->ColumnCount(), TableFixedColumnCount);
   Item("CrossTable1")->trigger();
 
   // The presentation: zero scores, every game still in the cross table.
@@ -188,16 +193,16 @@ TEST_F(TableWindow, PopupFromMouseAndKeysWithItsItemsEnabledByTheRounds) {
   EXPECT_TRUE(state["Add1"] && state["ImportPlayers1"] && state["ReorderLot1"] && state["RandomizeLots1"]);
   EXPECT_FALSE(state["Delete1"]);
 
-  // Without a selection (a click on empty space), no Edit; with the cross table by player, no
-  // Rank / Lot choice.
+  // Without a selection (a click on empty space), no Edit; with the cross table by player, the
+  // Rank / Lot choice names the columns' players.
   Item("CrossRound1")->trigger();
   QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, QPoint(5, Grid->viewport()->height() - 3));
   state = openWith([&] {
     QTest::mouseClick(Grid->viewport(), Qt::RightButton, {}, QPoint(5, Grid->viewport()->height() - 3));
     emit Grid->customContextMenuRequested(QPoint(5, Grid->viewport()->height() - 3));
   });
-  EXPECT_FALSE(state["Edit1"] || state["CrossRank1"]);
-  EXPECT_TRUE(state["CrossRound1"]);
+  EXPECT_FALSE(state["Edit1"]);
+  EXPECT_TRUE(state["CrossRound1"] && state["CrossRank1"]);
 
   // Without a tournament only the view options remain.
   Main->OpenedFiles.SetActive(-1);
@@ -219,7 +224,12 @@ TEST_F(TableWindow, PlayerDialogRefusesAndKeepsWhatWasTyped) {
     EXPECT_EQ(dialog.findChild<QLabel*>("LabelName")->buddy(), dialog.ComboBoxName);
     EXPECT_TRUE(dialog.ButtonOK->isDefault());
     EXPECT_FALSE(dialog.ComboBoxFIDETitle->isEditable());
-    EXPECT_EQ(dialog.ComboBoxFIDETitle->count(), 7);
+    // The titles as FIDE lists them; CM and WCM among them.
+    EXPECT_EQ(dialog.ComboBoxFIDETitle->count(), FIDETitleCount);
+    EXPECT_EQ(dialog.ComboBoxFIDETitle->itemText(4), "CM");
+    EXPECT_EQ(dialog.ComboBoxSex->count(), 3);
+    EXPECT_FALSE(dialog.ComboBoxSex->isEditable());
+    EXPECT_EQ(dialog.findChild<QLabel*>("LabelFederation")->buddy(), dialog.ComboBoxFederation);
     auto refused = [&](const char* field, QComboBox* box, const QString& text) {
       Type(box, text);
       QTest::mouseClick(dialog.ButtonOK, Qt::LeftButton);
@@ -236,27 +246,41 @@ TEST_F(TableWindow, PlayerDialogRefusesAndKeepsWhatWasTyped) {
     refused("player", dialog.ComboBoxName, "Anna");
     EXPECT_EQ(dialog.ComboBoxLot->currentText(), "4");
     Type(dialog.ComboBoxName, "Dora");
+    refused("federation", dialog.ComboBoxFederation, "CZ");
+    Type(dialog.ComboBoxFederation, "cze");
+    refused("FIDE ID", dialog.ComboBoxFideId, "31O5");
+    Type(dialog.ComboBoxFideId, "3105");
+    Type(dialog.ComboBoxDate, "2014");
     Type(dialog.ComboBoxClub, " Rook ");
-    dialog.ComboBoxFIDETitle->setCurrentIndex(ftWGM);
+    dialog.ComboBoxFIDETitle->setCurrentIndex(dialog.ComboBoxFIDETitle->findData(int(ftWGM)));
+    dialog.ComboBoxSex->setCurrentIndex(sxWoman);
     QTest::keyClick(dialog.ComboBoxName->lineEdit(), Qt::Key_Return); // the default button
   });
   Item("Add1")->trigger();
-  EXPECT_EQ(warnings, (QStringList{"Missing player name.", "Duplicate lot '2'.", "Invalid date '31.31.31x'.",
-                                   "Duplicate player 'Anna'."}));
+  EXPECT_EQ(warnings, (QStringList{"Missing player name.", "Duplicate lot 2.", "Invalid date '31.31.31x'.",
+                                   "Duplicate player 'Anna'.", "Federation must be three letters.",
+                                   "FIDE ID must be digits only, at most 11."}));
   ASSERT_EQ(ActiveTour->PlayerCount, 4);
-  EXPECT_EQ(ActiveTour->Players[3].Club, "Rook");
-  EXPECT_EQ(ActiveTour->Players[3].Title, ftWGM);
+  const TPlayer& dora = ActiveTour->Players[3];
+  EXPECT_EQ(dora.Club, "Rook");
+  EXPECT_EQ(dora.Title, ftWGM);
+  EXPECT_EQ(dora.Federation, "CZE");
+  EXPECT_EQ(dora.FideId, "3105");
+  EXPECT_EQ(dora.Sex, sxWoman);
+  EXPECT_TRUE(dora.BornYearOnly);
+  EXPECT_EQ(Cell(tcBornDate, 3), "2014");
   EXPECT_TRUE(Modified());
   EXPECT_EQ(Grid->RowCount(), 4);
   EXPECT_EQ(Cell(tcName, 3), "Dora");
 
-  // Cancel stores nothing; a lot that is no number shows its error and keeps the dialog.
+  // Cancel stores nothing; a lot that is no number is refused in words and keeps the dialog.
   WhenModal([&](TfPlayer& dialog) {
     Type(dialog.ComboBoxName, "Emil");
     Type(dialog.ComboBoxLot, "abc");
     QTest::mouseClick(dialog.ButtonOK, Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Presenter.Shown.back().Level, mlError);
+    EXPECT_EQ(Presenter.Shown.back().Level, mlWarning);
+    EXPECT_EQ(Presenter.Shown.back().Text, "Lot must be a whole number from 0 up; \"abc\" is none.");
     QTest::mouseClick(dialog.ButtonCancel, Qt::LeftButton);
   });
   Item("Add1")->trigger();
@@ -347,11 +371,55 @@ TEST_F(TableWindow, ViewOptionsAndTheGridLayoutOutliveTheWindow) {
   Main->Refresh();
   Grid = Table().findChild<TDView*>("DViewTable");
   EXPECT_FALSE(Item("CrossRound1")->isChecked());
-  EXPECT_EQ(Grid->ColumnCount(), 21);
+  EXPECT_EQ(Grid->ColumnCount(), TableFixedColumnCount + 5);
   ASSERT_EQ(Grid->SortColumns().size(), 1u);
   EXPECT_EQ(Cell(tcName, Grid->RowAt(0)), "Emil"); // names descending
   Main.reset();
   StopShellServices();
+}
+
+// The table window with the FIDE fields, the player dialog and the tournament options dialog in
+// every language, light and dark.
+TEST_F(TableWindow, Pictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  TTour t = ThreeEntered();
+  const char* federations[] = {"CZE", "AUT", "SVK"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    TPlayer& p = t.Players[i];
+    p.Federation = federations[i];
+    p.FideId = std::to_string(305421 + 1000 * i);
+    p.Sex = i == 1 ? sxMan : sxWoman;
+    p.Title = i == 0 ? ftWCM : i == 1 ? ftCM : ft;
+  }
+  t.Players[2].BornDate = 41640;
+  t.Players[2].BornYearOnly = true;
+  for (const char* language : {"English", "German", "Czech"}) {
+    TDictionary dictionary(std::string(ZENDRIK_SOURCE_DIR) + "/data/Languages/");
+    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == language) dictionary.SelectLanguage(i);
+    SetDictionary(std::string(language) == "English" ? nullptr : &dictionary);
+    TranslateCaptions();
+    Open(t);
+    Table().resize(900, 200);
+    shots::Save(Table(), std::string("table-") + language);
+    WhenModal([&](TfPlayer& dialog) {
+      shots::Save(dialog, std::string("player-") + language);
+      dialog.reject();
+    });
+    Grid->SelectAll();
+    Grid->setFocus();
+    SelectRows({2});
+    QTest::keyClick(Grid, Qt::Key_Return);
+    TfTournamentOptions options;
+    QTimer::singleShot(0, [&] {
+      shots::Save(options, std::string("options-") + language);
+      options.reject();
+    });
+    options.Execute(*ActiveTour);
+    Main.reset();
+    SetDictionary(nullptr);
+    TranslateCaptions();
+  }
 }
 
 TEST_F(TableWindow, HeaderClickSortsAndADoubleClickEditsThePlayerUnderTheMouse) {

@@ -142,7 +142,7 @@ std::vector<std::string> ExpectTableMatchesCore(TDView& grid, QAction* crossRoun
   EXPECT_EQ(grid.ColumnCount(), TableFixedColumnCount + players) << when;
   for (std::int32_t p = 0; p < players; ++p)
     for (std::int32_t q = 0; q < players; ++q)
-      EXPECT_EQ(grid.CellText(TableFixedColumnCount + q, p), CrossPlayerCell(core, p, q))
+      EXPECT_EQ(grid.CellText(TableFixedColumnCount + grid.PositionOf(q), p), CrossPlayerCell(core, p, q))
           << when << " player " << p << " against " << q;
   crossRound->trigger();
   return shown;
@@ -209,7 +209,7 @@ TEST_F(WholeTournament, FromANewFileToTheReopenedStandings) {
     TableItem("Add1")->trigger();
     ASSERT_EQ(ActiveTour->PlayerCount, i + 1) << names[i];
   }
-  EXPECT_EQ(refusals, (QStringList{"Duplicate lot '2'.", "Invalid date '31.31.31x'."}));
+  EXPECT_EQ(refusals, (QStringList{"Duplicate lot 2.", "Invalid date '31.31.31x'."}));
   EXPECT_EQ(ActiveTour->Players[3].Lot, 4);
   EXPECT_EQ(ActiveTour->Players[6].BornDate, born);
   EXPECT_EQ(TableGrid().RowCount(), 10);

@@ -19,8 +19,9 @@ protected:
                                         "Yes;Ano;extra\n"
                                         "Default;Výchozí\n"
                                         "Rank;Pořadí\n"
-                                        "čaj;Tee\n");
-    Put(Work() + "Languages/German.csv", "Round;Runde\nFile;Datei\n");
+                                        "čaj;Tee\n"
+                                        "&Window;&Okno\n");
+    Put(Work() + "Languages/German.csv", "Round;Runde\nFile;Datei\nReorder Lots;Lose neu ordnen\nLose;Niederlage\n");
   }
   void TearDown() override {
     SetDictionary(nullptr);
@@ -49,9 +50,12 @@ TEST_F(DictionaryTest, PhrasesWordsCaseAndAccelerators) {
       {"a/Round", "a/Round"},   // after "/": untouched
       {"Rounds", "Rounds"},     // a letter after the phrase
       {"Round_x", "Round_x"},   // "_" counts as a letter
-      {"&File", "Soubor"},      // the accelerator mark goes
-      {"&Exit", "Exit"},        // ... also when nothing matches
-      {"a && b", "a & b"},
+      {"&File", "&Soubor"},     // the access key moves onto the translation
+      {"&Exit", "&Exit"},       // nothing matches: as it was
+      {"Ro&und 3", "&Kolo 3"},  // no "u" in the translation: on its first letter
+      {"&Window", "&Okno"},     // the language file's own choice for the whole caption
+      {"Tom && &Round", "&Tom && Kolo"}, // "&" in the text stays a character
+      {"a && b", "a & b"},      // without an access key "&&" is one "&", as always
       {"Pairing failed", "Párování failed"}, // capitalised at the start of a capitalised text
       {"no pairing", "no párování"},
       {"ROUND", "Kolo"}, // the translation as written
@@ -63,7 +67,7 @@ TEST_F(DictionaryTest, PhrasesWordsCaseAndAccelerators) {
   };
   for (const auto& [english, expected] : cases) EXPECT_EQ(d->TranslateText(english), expected) << english;
   SetDictionary(d.get());
-  EXPECT_EQ(Translate("&File"), "Soubor");
+  EXPECT_EQ(Translate("&File"), "&Soubor");
   TranslateCaptions();
   EXPECT_EQ(Caption(ciRank), "Pořadí");
   EXPECT_EQ(Caption(ciLot), "Lot");
@@ -76,13 +80,17 @@ TEST_F(DictionaryTest, SettingDefaultAndRunTimeSwitch) {
   auto d = Make("", "German"); // a new user: the desktop's language
   EXPECT_EQ(d->LanguageIndex, 1);
   EXPECT_EQ(d->DefaultLanguageIndex, 1);
-  EXPECT_EQ(d->TranslateText("&File"), "Datei");
+  EXPECT_EQ(d->TranslateText("&File"), "&Datei");
+  // A translation is not translated again: its "Lose" is German, no English "lose".
+  EXPECT_EQ(d->TranslateText("Reorder Lots"), "Lose neu ordnen");
+  EXPECT_EQ(d->TranslateText("Lose a Round"), "Niederlage a Runde");
   d->SelectLanguage(0); // read at the next translation
-  EXPECT_EQ(d->TranslateText("&File"), "Soubor");
+  EXPECT_EQ(d->TranslateText("&File"), "&Soubor");
   const auto items = d->LanguageMenuItems();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].Caption, "English");
-  EXPECT_EQ(items[2].Caption, "German (Výchozí)");
+  EXPECT_EQ(items[1].Caption, "Čeština"); // each language in its own name
+  EXPECT_EQ(items[2].Caption, "Deutsch (Výchozí)");
   EXPECT_TRUE(items[1].Checked);
   d->SelectLanguage(-1);
   EXPECT_EQ(d->TranslateText("&File"), "&File");

@@ -325,4 +325,18 @@ TEST_F(GermanLocale, DisplayFormReadsTheLocaleSeparatorsAndDates) {
   EXPECT_EQ(TimeTextToMs(TimeText(0.25, 0, ofDisplay), ifDisplay), 21600000) << TimeText(0.25, 0, ofDisplay);
 }
 
+// The files' and the command line's ISO form is typed into any date field, whatever the locale;
+// the field's hint shows both forms.
+TEST_F(GermanLocale, DisplayFormTakesTheIsoFormToo) {
+  EXPECT_EQ(TextToDate("2027-01-10", ifDisplay), Date(2027, 1, 10));
+  EXPECT_EQ(TextToDate(" 2027-1-9 ", ifDisplay), Date(2027, 1, 9));
+  EXPECT_DOUBLE_EQ(TextToDateTime("2027-01-10 10:00", ifDisplay), Date(2027, 1, 10) + 10.0 / 24);
+  EXPECT_DOUBLE_EQ(TextToDateTime("2027-01-10T10:00:30", ifDisplay), Date(2027, 1, 10) + (36000 + 30) / 86400.0);
+  EXPECT_EQ(TextToDate("2027-01-10 10:00", ifDisplay), Date(2027, 1, 10));
+  for (const char* refused : {"2027-02-30", "2027-01-10 25:00", "2027-01-10 10", "27-01-10x"})
+    EXPECT_THROW(TextToDateTime(refused, ifDisplay), EConvertError) << refused;
+  EXPECT_EQ(DateFieldHint(false), "for example " + DateText(Date(2027, 1, 10), ofDisplay) + " or 2027-01-10");
+  EXPECT_EQ(DateFieldHint(true).rfind("for example 10.01.2027", 0), 0u) << DateFieldHint(true);
+}
+
 } // namespace

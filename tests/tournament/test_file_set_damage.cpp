@@ -17,6 +17,7 @@
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace {
@@ -187,9 +188,10 @@ TEST_F(FileSetTest, NumberErrorsNameTheFileLineAndColumn) {
     const char* Where;
     const char* What;
   } cases[] = {
-      {";Name\r\n;a comment\r\nAnn\t\t1500\r\n\r\nBob\t1990-01-01\t15OO\t2\r\n", "(5, ", "unused chars"},
-      {"Ann\t\t1500\t-5\r\n", "(1, 13..13)", "Value -5 out of range"},
-      {"\xEF\xBB\xBF;N\r\nAnn\t\tabc+\r\n", "(2, 6..", "Undeclared identifier 'abc'"},
+      {";Name\r\n;a comment\r\nAnn\t\t1500\r\n\r\nBob\t1990-01-01\t15OO\t2\r\n", "line 5, column 16: ",
+       "Rating must be a whole number from 0 up; \"15OO\" is none."},
+      {"Ann\t\t1500\t-5\r\n", "line 1, column 11: ", "Lot must be a whole number from 0 up; \"-5\" is none."},
+      {"\xEF\xBB\xBF;N\r\nAnn\t\tabc+\r\n", "line 2, column 6: ", "\"abc+\" is none."},
   };
   for (const Case& c : cases) {
     Put(Work() + "p.tpl", c.Content);
@@ -199,8 +201,9 @@ TEST_F(FileSetTest, NumberErrorsNameTheFileLineAndColumn) {
       LoadPlayerList(tour, Work() + "p.tpl");
       ADD_FAILURE() << c.Content;
     } catch (const EConvertError& e) {
-      EXPECT_THAT(e.what(), AllOf(StartsWith("Parsing file '" + Work() + "p.tpl'\n[Error] " + c.Where),
-                                  HasSubstr(c.What)));
+      // A sentence, without the parser's coordinates.
+      EXPECT_THAT(e.what(), AllOf(StartsWith("The player list '" + Work() + "p.tpl' cannot be read, " + c.Where),
+                                  HasSubstr(c.What), Not(HasSubstr("[Error]"))));
     }
     // The file was closed before the error left, not forced shut.
     EXPECT_THAT(ShownTexts(), ::testing::IsEmpty());

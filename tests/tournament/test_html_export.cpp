@@ -106,6 +106,23 @@ TEST(HtmlExport, PlayerListsOfOneDocument) {
             "<td align=\"right\"></td><td align=\"left\">K&amp;K</td><td align=\"right\">1950</td></tr>");
   EXPECT_EQ(HtmlPlayerListHeader(), "<table border=\"1\"><thead><tr><td>Lot</td><td>Player Name</td><td>Born "
                                     "Date</td><td>Club</td><td>Rating</td></tr></thead>");
+
+  // A list gets a federation and a FIDE ID column once a player of it has one; the rows of
+  // %players% go under the template's own header and never do. A year alone stays a year.
+  t.Players[0].Federation = "CZE";
+  t.Players[2].FideId = "305421";
+  t.Players[2].BornDate = 41640; // 1 January 2014
+  t.Players[2].BornYearOnly = true;
+  const THtmlPlayerColumns both{true, true};
+  const std::string fide = FillHtmlTemplate(docs, "[%players1%]<table>%players%</table>");
+  EXPECT_EQ(fide, "[" + HtmlPlayerListHeader(both) + HtmlPlayerRow(t.Players[0], 1, both) +
+                      HtmlPlayerRow(t.Players[1], 2, both) + HtmlPlayerRow(t.Players[2], 3, both) + "</table>]<table>" +
+                      HtmlPlayerRow(t.Players[1], 1) + HtmlPlayerRow(t.Players[2], 2) + HtmlPlayerRow(t.Players[0], 3) +
+                      "</table>");
+  EXPECT_THAT(HtmlPlayerListHeader(both), HasSubstr("<td>Rating</td><td>Federation</td><td>FIDE ID</td></tr>"));
+  EXPECT_THAT(HtmlPlayerRow(t.Players[2], 3, both),
+              HasSubstr("<td align=\"right\">2014</td><td align=\"left\">&nbsp;</td><td align=\"right\">1900</td>"
+                        "<td align=\"center\">&nbsp;</td><td align=\"right\">305421</td></tr>"));
 }
 
 TEST_F(TournamentTest, UserTextsAreEscapedAndNeverExpanded) {

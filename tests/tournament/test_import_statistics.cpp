@@ -52,10 +52,11 @@ TEST(PlayerStatistics, Text) {
     p.Rating = rating;
     t.AddPlayer(p);
   }
+  // The unrated player is no rating of 0: two ratings count, figures have at most two decimals.
   const std::string text = PlayerStatisticsText(t);
-  EXPECT_THAT(text, StartsWith("Count: 3\nMinumum: 0\nMaximum: 2000\nAverage: 1000\nVariance0: "));
-  EXPECT_THAT(text, HasSubstr("\nVariance Coef.: "));
-  EXPECT_THAT(text, HasSubstr("\nSkew: "));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
-  EXPECT_THAT(PlayerStatisticsText(TTour()), StartsWith("Count: 0\nMinumum: "));
+  EXPECT_THAT(text, StartsWith("Players: 3\nRated players: 2\nLowest rating: 1000\nHighest rating: 2000\n"
+                               "Average rating: 1500.00\nVariance: 250000.00\nCoefficient of variation: "));
+  EXPECT_THAT(text, HasSubstr("\nSkewness: "));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+  EXPECT_EQ(PlayerStatisticsText(TTour()), "Players: 0\nRated players: 0\nNo player has a rating.\n");
 }

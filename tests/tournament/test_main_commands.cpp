@@ -4,6 +4,7 @@
 #include "platform/uMessagePresenter.h"
 #include "storage/uMsg.h"
 #include "tournament/uMainCommands.h"
+#include "tournament/uTournamentFiles.h"
 
 namespace {
 
@@ -99,12 +100,12 @@ TEST_F(MainCommandsTest, CreatePairingRefusesMissingResultsAndSmallFields) {
   AddRound(t, {{0, 1, rsNone}, {2, 3, rsNone}, {4, 5, rsWin}});
   EXPECT_EQ(CreatePairing(t, host), cpMissingResults);
   ASSERT_EQ(presenter.Shown.size(), 1u);
-  EXPECT_EQ(presenter.Shown[0].Text, "'2' results not found.");
+  EXPECT_EQ(presenter.Shown[0].Text, "2 results not found.");
   EXPECT_EQ(presenter.Shown[0].Level, mlWarning);
 
   SetResult(t, {0}, rsDraw);
   EXPECT_EQ(CreatePairing(t, host), cpMissingResults);
-  EXPECT_EQ(presenter.Shown.back().Text, "'1' result not found.");
+  EXPECT_EQ(presenter.Shown.back().Text, "1 result not found.");
   EXPECT_EQ(t.RoundCount, 3);
   EXPECT_EQ(modified + refreshed, 0);
 
@@ -113,6 +114,35 @@ TEST_F(MainCommandsTest, CreatePairingRefusesMissingResultsAndSmallFields) {
   EXPECT_EQ(presenter.Shown.back().Text, "Low number of players, minimum are 2 players.");
   EXPECT_EQ(lonely.RoundCount, 0);
   EXPECT_EQ(modified, 0);
+}
+
+// "? - ?" scores nobody: the next round is paired over it only when the arbiter says so, after
+// being told where those desks are.
+TEST_F(MainCommandsTest, CreatePairingAsksBeforePairingOverUnknownResults) {
+  TTour t = SwissWithRounds(1);
+  AddRound(t, {{0, 1, rsUnknown}, {2, 3, rsWin}, {4, 5, rsUnknown}});
+  t.Rounds[0].Desks[1].Result = rsUnknown;
+  DeriveRoundEntries(t);
+  t.CurrentRound = 1;
+  t.Recompute(false);
+  EXPECT_EQ(UnknownResultDesks(t), (std::vector<TDeskPlace>{{0, 1}, {1, 0}, {1, 2}}));
+  presenter.Answer(-1); // closed without an answer: no pairing
+  presenter.AnswerCaption("&No");
+  for (int refusal = 0; refusal < 2; ++refusal) {
+    EXPECT_EQ(CreatePairing(t, host), cpUnknownResults);
+    EXPECT_EQ(t.RoundCount, 2);
+    EXPECT_EQ(modified, 0);
+  }
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(presenter.Shown[0].Level, mlConfirmation);
+  EXPECT_EQ(presenter.Shown[0].Text, "Unknown results (? - ?): round 1, desk 2; round 2, desk 1; round 2, desk 3. "
+                                     "Pair the next round anyway?");
+  presenter.AnswerCaption("&Yes");
+  EXPECT_EQ(CreatePairing(t, host), cpPaired);
+  EXPECT_EQ(t.RoundCount, 3);
+
+  std::vector<TDeskPlace> many(13, TDeskPlace{0, 0});
+  EXPECT_NE(UnknownResultsQuestion(many).find("; and 3 more. Pair"), std::string::npos);
 }
 
 TEST_F(MainCommandsTest, CreatePairingRenumbersBeforeTheFirstRoundAndShowsTheNewRound) {

@@ -55,6 +55,14 @@ TEST(PrintPages, StandingsAndCrossTablesFollowTheStandingsOrder) {
   EXPECT_EQ(standings.Cell(0, 0), "1");
   EXPECT_EQ(standings.Cell(0, 2), t.Players[static_cast<std::size_t>(t.StandingsOrder[0])].Name);
   EXPECT_EQ(standings.Cell(3, 2), "Player 100"); // two losses
+  EXPECT_EQ(standings.Columns[4].Caption, "Club") << "no federation column while nobody has one";
+  t.Players[static_cast<std::size_t>(t.StandingsOrder[0])].Federation = "SVK";
+  const TPrintTable withFederation = StandingsTable(t);
+  ASSERT_EQ(withFederation.Columns.size(), standings.Columns.size() + 1);
+  EXPECT_EQ(withFederation.Columns[3].Caption, "FIDE Title");
+  EXPECT_EQ(withFederation.Columns[4].Caption, "Federation");
+  EXPECT_EQ(withFederation.Cell(0, 4), "SVK");
+  EXPECT_EQ(withFederation.Cell(1, 4), "");
 
   TTableOptions byPlayer;
   byPlayer.CrossRound = false;

@@ -78,12 +78,16 @@ protected:
 TEST_F(TableTest, ColumnsOfBothCrossModes) {
   Table.Refresh();
   EXPECT_EQ(Grid.RowCount(), 5);
-  ASSERT_EQ(Grid.ColumnCount(), 19); // 16 + one per round
+  ASSERT_EQ(Grid.ColumnCount(), 22); // 19 + one per round
   EXPECT_EQ(Grid.Column(tcName).Caption, "Player Name");
+  // The FIDE fields stand after the title, though their columns come after the standings.
+  EXPECT_EQ(Grid.ColumnAtPosition(tcTitle + 1), tcFederation);
+  EXPECT_EQ(Grid.ColumnAtPosition(tcTitle + 3), tcSex);
+  EXPECT_EQ(Grid.ColumnAtPosition(tcTitle + 4), tcRating);
   EXPECT_EQ(Grid.Column(tcName).Width, 8 * Grid.MeasureWidth("W"));
   EXPECT_EQ(Grid.Column(tcScore).Alignment, taRightJustify);
   EXPECT_TRUE(Grid.Column(tcScore).Sortable);
-  const TColumn& round3 = Grid.Column(18);
+  const TColumn& round3 = Grid.Column(21);
   EXPECT_EQ(round3.Caption, "3");
   EXPECT_EQ(round3.Width, Grid.MeasureWidth("000="));
   EXPECT_EQ(round3.Alignment, taCenter);
@@ -91,24 +95,28 @@ TEST_F(TableTest, ColumnsOfBothCrossModes) {
 
   Table.Options.CrossRound = false;
   Table.Refresh();
-  ASSERT_EQ(Grid.ColumnCount(), 21); // 16 + one per player
-  EXPECT_EQ(Grid.Column(20).Caption, "5");
-  EXPECT_EQ(Grid.Column(20).Width, std::max(Grid.RowHeight(), Grid.MeasureWidth("=")));
+  ASSERT_EQ(Grid.ColumnCount(), 24); // 19 + one per player
+  EXPECT_EQ(Grid.Column(23).Caption, "5");
+  EXPECT_EQ(Grid.Column(23).Width, std::max(Grid.RowHeight(), Grid.MeasureWidth("=")));
 
   Table.Options.CrossTable = false;
   Table.Refresh();
-  EXPECT_EQ(Grid.ColumnCount(), 16);
+  EXPECT_EQ(Grid.ColumnCount(), 19);
 
-  // Nobody has a club: the column is hidden, and shown again once a player has one.
-  EXPECT_FALSE(Grid.Column(tcClub).HasData);
+  // Nobody has a club or a federation: the columns are hidden, and shown again once a player has one.
+  for (TTableColumn column : {tcClub, tcFederation, tcFideId, tcSex}) EXPECT_FALSE(Grid.Column(column).HasData);
   Tour.Players[2].Club = "Rook";
+  Tour.Players[3].Federation = "CZE";
   Table.Refresh();
   EXPECT_TRUE(Grid.Column(tcClub).HasData);
+  EXPECT_TRUE(Grid.Column(tcFederation).HasData);
+  EXPECT_EQ(Grid.Column(tcFederation).Caption, "Federation");
+  EXPECT_FALSE(Grid.Column(tcFideId).HasData);
 
   Active = nullptr;
   Table.Refresh();
   EXPECT_EQ(Grid.RowCount(), 0);
-  EXPECT_EQ(Grid.ColumnCount(), 16);
+  EXPECT_EQ(Grid.ColumnCount(), 19);
 }
 
 TEST_F(TableTest, StandingsCells) {
@@ -128,6 +136,19 @@ TEST_F(TableTest, StandingsCells) {
   EXPECT_EQ(row[tcFirst], "-1"); // white once, black twice
   EXPECT_EQ(Row(1)[tcTitle], "IM");
   EXPECT_EQ(Row(1)[tcBornDate], "");       // no date
+  TPlayer& bert = Tour.Players[1];
+  bert.BornDate = Date(2014, 1, 1);
+  bert.BornYearOnly = true;
+  bert.Federation = "AUT";
+  bert.FideId = "1601234";
+  bert.Sex = sxWoman;
+  bert.Title = ftWCM;
+  const std::vector<std::string> fide = Row(1);
+  EXPECT_EQ(fide[tcBornDate], "2014"); // known by its year only
+  EXPECT_EQ(fide[tcTitle], "WCM");
+  EXPECT_EQ(fide[tcFederation], "AUT");
+  EXPECT_EQ(fide[tcFideId], "1601234");
+  EXPECT_EQ(fide[tcSex], "w");
   EXPECT_EQ(Row(4)[tcRating], "");         // unrated
   EXPECT_EQ(Grid.CellText(tcName, 5), ""); // no such player
 }
@@ -159,20 +180,44 @@ TEST_F(TableTest, CrossTableByRoundWithRankOrLot) {
   Tour.CurrentRound = -1;
   Tour.Recompute(false);
   Table.Refresh();
-  EXPECT_EQ(Grid.ColumnCount(), 19);
+  EXPECT_EQ(Grid.ColumnCount(), TableFixedColumnCount + 3);
   for (std::int32_t p = 0; p < 5; ++p) EXPECT_EQ(Row(p)[tcScore], "0.0");
   EXPECT_EQ(Cross(1, 0), "11-");
 }
 
-TEST_F(TableTest, CrossTableByPlayer) {
+// Player against player, column k is the player of row k whatever the rows are sorted by, so the
+// "x" runs down the diagonal; the captions name those players by rank or by lot.
+TEST_F(TableTest, CrossTableByPlayerFollowsTheRows) {
   Table.Options.CrossRound = false;
   Table.Refresh();
-  for (std::int32_t p = 0; p < 5; ++p) EXPECT_EQ(Cross(p, p), "x");
-  EXPECT_EQ(Cross(0, 1), "+"); // their first game, not the later draw
-  EXPECT_EQ(Cross(1, 0), "-");
-  EXPECT_EQ(Cross(0, 4), "+");
-  EXPECT_EQ(Cross(0, 2), ""); // never met
-  EXPECT_FALSE(CrossBold(1, 0));
+  const auto against = [&](std::int32_t p, std::int32_t q) { return Cross(p, Grid.PositionOf(q)); };
+  struct TOrder {
+    std::vector<TSortColumn> Sort;
+    bool ByRank;
+  } orders[] = {{{}, true}, {{{tcLot, true}}, false}, {{{tcName, false}}, true}};
+  for (const TOrder& order : orders) {
+    if (!order.Sort.empty()) Grid.SetSortColumns(order.Sort);
+    Table.Options.CrossRank = order.ByRank;
+    Table.Refresh();
+    for (std::int32_t k = 0; k < 5; ++k) {
+      const TPlayer& shown = Tour.Players[static_cast<std::size_t>(Grid.RowAt(k))];
+      EXPECT_EQ(Cross(Grid.RowAt(k), k), "x") << k;
+      EXPECT_EQ(Grid.Column(TableFixedColumnCount + k).Caption,
+                std::to_string(order.ByRank ? shown.Rank + 1 : shown.Lot))
+          << k;
+    }
+    EXPECT_EQ(against(0, 1), "+"); // their first game, not the later draw
+    EXPECT_EQ(against(1, 0), "-");
+    EXPECT_EQ(against(0, 4), "+");
+    EXPECT_EQ(against(0, 2), ""); // never met
+    EXPECT_FALSE(CrossBold(1, Grid.PositionOf(0)));
+  }
+  // The table opens in rank order.
+  TDViewState fresh;
+  TTableGrid table{fresh, Active};
+  table.Refresh();
+  for (std::int32_t k = 0; k < 5; ++k)
+    EXPECT_EQ(Tour.Players[static_cast<std::size_t>(fresh.RowAt(k))].Rank, k);
 }
 
 TEST_F(TableTest, SortingOverTwoColumnsKeepsTheEarlierPass) {
@@ -194,14 +239,26 @@ TEST_F(TableTest, SortingOverTwoColumnsKeepsTheEarlierPass) {
   Grid.SetSortColumns({{tcScore, false}, {tcName, true}});
   EXPECT_THAT(ShownNames(), ElementsAre("Hugo", "Gert", "Fritz", "Emil", "Dora", "Cyril", "Bert", "Anna"));
 
-  // Keys are the stored values: birth dates by day, titles by their order.
+  // Keys are the stored values: birth dates by day, titles by their strength (CM and WCM below the
+  // older seven, whose order is the one they always had).
   t.Players[0].BornDate = 30000.4;
   t.Players[1].BornDate = 30000.6;
   EXPECT_EQ(TableSortKey(t, tcBornDate, 0), 30000);
   EXPECT_EQ(TableSortKey(t, tcBornDate, 1), 30001);
   t.Players[2].Title = ftGM;
-  EXPECT_EQ(TableSortKey(t, tcTitle, 2), 6);
+  EXPECT_EQ(TableSortKey(t, tcTitle, 2), 8);
+  t.Players[3].Title = ftCM;
+  t.Players[4].Title = ftWFM;
+  EXPECT_LT(TableSortKey(t, tcTitle, 3), TableSortKey(t, tcTitle, 4));
+  EXPECT_GT(TableSortKey(t, tcTitle, 3), TableSortKey(t, tcTitle, 5)); // no title
   EXPECT_EQ(TableSortKey(t, TableFixedColumnCount, 2), 0);
+  // FIDE IDs sort as numbers, though they are texts of digits.
+  t.Players[0].FideId = "25";
+  t.Players[1].FideId = "100";
+  t.Players[2].FideId = "3";
+  std::vector<std::int32_t> order = {0, 1, 2};
+  SortTableOrder(t, tcFideId, order);
+  EXPECT_THAT(order, ElementsAre(2, 0, 1));
 }
 
 TEST_F(TableTest, MenuStateFollowsTheRounds) {
@@ -230,7 +287,7 @@ TEST_F(TableTest, MenuStateFollowsTheRounds) {
   EXPECT_FALSE(none.Add || none.Edit || none.Delete || none.ImportPlayers || none.ReorderLots ||
                none.ShowStatistics);
   EXPECT_TRUE(none.CrossRound && none.CrossRank);
-  EXPECT_FALSE(TableMenuState(nullptr, 0, {true, false, true}).CrossRank);
+  EXPECT_TRUE(TableMenuState(nullptr, 0, {true, false, true}).CrossRank); // names the columns' players
   const TTableMenuState off = TableMenuState(nullptr, 0, {false, true, true});
   EXPECT_FALSE(off.CrossRound || off.CrossRank);
 }
@@ -239,12 +296,15 @@ TEST_F(TableTest, DeletingSelectedPlayers) {
   EXPECT_EQ(DeletePlayersQuestion(2), "Delete 2 players?");
   EXPECT_EQ(DeletePlayersQuestion(1), "Delete 1 player?");
 
-  // Refused while rounds exist, even when asked directly.
+  // Refused while rounds exist, even when asked directly; the command (the Delete key) says why.
   Table.Refresh();
   Grid.SetSelected(1, true);
   EXPECT_FALSE(Table.DeleteCommand(Host));
   EXPECT_FALSE(DeletePlayers(Tour, {1}));
-  EXPECT_TRUE(Presenter.Shown.empty());
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Presenter.Shown[0].Level, mlInformation);
+  EXPECT_EQ(Presenter.Shown[0].Text.rfind("Players cannot be deleted once the tournament has rounds", 0), 0u);
+  Presenter.Shown.clear();
 
   Tour.TruncateRounds(0);
   Tour.CurrentRound = -1;

@@ -17,6 +17,7 @@
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace {
@@ -184,6 +185,36 @@ TEST_F(TournamentTest, TheDutchSystemsOptionsAreKeptForItsTournamentsOnly) {
   EXPECT_THAT(Slurp(Work() + "fide.tin"), Not(AnyOf(HasSubstr("FirstColour"), HasSubstr("Accelerated"))));
 }
 
+TEST_F(TournamentTest, PlannedRoundsAndReportFactsAreKeptOnlyWhenThere) {
+  TTour tour;
+  ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "plain.tin", true));
+  EXPECT_THAT(Slurp(Work() + "plain.tin"), AllOf(Not(HasSubstr("Rounds=")), Not(HasSubstr("[Report]"))));
+
+  tour.PlannedRounds = 9;
+  tour.Report.Records = {"102 IA Kranjc, Matej", "132" + std::string(88, ' ') + "25/06/02  25/06/03"};
+  tour.Report.PlayerRecords = {"XXA    1  1.0"};
+  tour.Report.Players = "2:00ff";
+  tour.Report.Desks = {{0, 1, 0, true, false}, {2, 3, 4, false, true}};
+  ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "a.tin", true));
+  EXPECT_THAT(Slurp(Work() + "a.tin"),
+              AllOf(HasSubstr("\r\nRounds=9\r\n"), HasSubstr("[Report]\r\nRecord1=102 IA Kranjc, Matej\r\n"),
+                    HasSubstr("Desk1=1 1 0 colourless\r\nDesk2=3 3 4 unrated\r\n")));
+  TTour back;
+  ASSERT_TRUE(ReadWriteTournamentInfo(back, Work() + "a.tin", false));
+  EXPECT_EQ(back.PlannedRounds, 9);
+  EXPECT_EQ(back.Report, tour.Report) << "the blanks of a record are its columns";
+
+  // Gone from the file once the tournament has them no longer; a mark that cannot be read is said.
+  back.PlannedRounds = 0;
+  back.Report = {};
+  ASSERT_TRUE(ReadWriteTournamentInfo(back, Work() + "a.tin", true));
+  EXPECT_THAT(Slurp(Work() + "a.tin"), AllOf(Not(HasSubstr("Rounds=")), Not(HasSubstr("Record1")), Not(HasSubstr("Desk1"))));
+  Put(Work() + "b.tin", "[Report]\r\nDesk1=1 2 x\r\n");
+  ASSERT_TRUE(ReadWriteTournamentInfo(back, Work() + "b.tin", false));
+  EXPECT_TRUE(back.Report.Desks.empty());
+  EXPECT_THAT(ShownTexts(), ElementsAre(HasSubstr("Value '1 2 x' of '[Report] Desk1'")));
+}
+
 TEST_F(TournamentTest, PointSettingsAreBoundWhenRead) {
   Put(Work() + "p.tin", "[Main]\r\nWinScore=2147483647\r\nDrawScore=-5\r\nFreeRoundScore=1000\r\n");
   TTour tour;
@@ -241,33 +272,99 @@ TEST_F(TournamentTest, PlayerListReadingRules) {
   EXPECT_EQ(TitleFromText("G M"), ft);
 }
 
+TEST_F(TournamentTest, PlayerListKeepsTheFideFieldsInColumnsOfTheirOwn) {
+  TTour t;
+  TPlayer anna;
+  anna.Name = "Anna";
+  anna.Lot = 1;
+  anna.Title = ftWCM;
+  t.AddPlayer(anna);
+  // Without the fields the list is the six columns of every earlier version.
+  EXPECT_EQ(PlayerListText(t), ";Name\tDate\tRating\tLot\tClub\tTitle\r\nAnna\t\t0\t1\t\tWCM\r\n");
+  TPlayer bert;
+  bert.Name = "Bert";
+  bert.Lot = 2;
+  bert.BornDate = Date(2014, 1, 1);
+  bert.BornYearOnly = true;
+  bert.Federation = "CZE";
+  bert.FideId = "0305421";
+  bert.Sex = sxMan;
+  t.AddPlayer(bert);
+  const std::string text = PlayerListText(t);
+  EXPECT_EQ(text, ";Name\tDate\tRating\tLot\tClub\tTitle\tFederation\tFIDE ID\tSex\r\n"
+                  "Anna\t\t0\t1\t\tWCM\t\t\t\r\n"
+                  "Bert\t2014\t0\t2\t\t\tCZE\t0305421\tm\r\n");
+  // Read back; and a reader of the six columns finds them where they always were.
+  Put(Work() + "list.tpl", text);
+  TTour back;
+  ASSERT_TRUE(LoadPlayerList(back, Work() + "list.tpl"));
+  EXPECT_THAT(ShownTexts(), ::testing::IsEmpty());
+  ASSERT_EQ(back.PlayerCount, 2);
+  const TPlayer& b = back.Players[1];
+  EXPECT_EQ(std::tie(b.Federation, b.FideId, b.Sex, b.BornYearOnly, b.Title, back.Players[0].Title),
+            std::tie(bert.Federation, bert.FideId, bert.Sex, bert.BornYearOnly, bert.Title, anna.Title));
+  EXPECT_DOUBLE_EQ(b.BornDate, Date(2014, 1, 1));
+
+  // The header names the columns, in any order; a list without one has them after the title. A
+  // value that is none of its kind is reported at its place and left empty.
+  Put(Work() + "named.tpl", ";Name\tDate\tRating\tLot\tClub\tTitle\tSex\tNote\tFederation\r\n"
+                            "Cyril\t\t0\t0\t\t\tw\tfree text\tsvk\r\n"
+                            "Dora\t\t0\t0\t\t\tx\t\tSK\r\n");
+  Put(Work() + "plain.tpl", "Emil\t\t0\t0\t\tCM\tAUT\t1601234\tm\r\n");
+  TTour other;
+  ASSERT_TRUE(LoadPlayerList(other, Work() + "named.tpl"));
+  ASSERT_TRUE(LoadPlayerList(other, Work() + "plain.tpl"));
+  ASSERT_EQ(other.PlayerCount, 3);
+  EXPECT_EQ(other.Players[0].Sex, sxWoman);
+  EXPECT_EQ(other.Players[0].Federation, "SVK");
+  EXPECT_EQ(other.Players[0].FideId, "");
+  EXPECT_EQ(other.Players[1].Name, "Dora") << "the player is read all the same";
+  EXPECT_EQ(other.Players[1].Sex, sxNone);
+  EXPECT_EQ(other.Players[1].Federation, "");
+  const TPlayer& emil = other.Players[2];
+  EXPECT_EQ(emil.Title, ftCM);
+  EXPECT_EQ(emil.Federation, "AUT");
+  EXPECT_EQ(emil.FideId, "1601234");
+  EXPECT_EQ(emil.Sex, sxMan);
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_THAT(Presenter.Shown[0].Text,
+              AllOf(HasSubstr("named.tpl"), HasSubstr("(3, 13..14): Sex 'x' is neither m nor w; it was left empty."),
+                    HasSubstr("(3, 16..18): Federation 'SK' is not three letters; it was left empty.")));
+}
+
 TEST_F(TournamentTest, BadDeskFieldsAreReportedAndSurvived) {
   const std::string tin = CopySet("BadRounds");
   ASSERT_TRUE(LoadTournament(tin));
   const TTour& t = *ActiveTour;
   const auto shown = ShownTexts();
-  // Unknown results at once, each occurrence; the bad numbers together after the file.
-  ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
-  EXPECT_EQ(shown[0], "Unknown result '+x'.");
-  EXPECT_EQ(shown[1], "Unknown result '=k'.");
-  // "5f" is a black index with a stray letter (f starts no result); 99 is out of range. Both are
-  // placed at their line and column of the file.
-  EXPECT_THAT(shown.back(),
-              AllOf(StartsWith("Parsing file '" + FullPath(TournamentFileName(tin, "tro")) + "'\n"),
-                    HasSubstr("(1, 16..17): Line too long"), HasSubstr("(2, "),
-                    HasSubstr("Value 99 out of range 0..7"),
-                    HasSubstr("(2, 7..10): Undeclared identifier 'abc'")));
+  // Every problem once, after the file, as a sentence naming the round and desk (the desk counted
+  // as the file lists it) and saying what was repaired; no parser coordinates.
+  ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+  EXPECT_THAT(
+      shown[0],
+      AllOf(StartsWith("The rounds file '" + FullPath(TournamentFileName(tin, "tro")) +
+                       "' is damaged; the tournament was repaired:\n"),
+            HasSubstr("\nRound 1, desk 1: the result \"+x\" is none of the rounds file's; the desk has no result now."),
+            HasSubstr("\nRound 1, desk 2: the result \"=k\""),
+            HasSubstr("\nRound 1, desk 3: the black player \"5f\" is no player number; the black seat was left empty."),
+            HasSubstr("\nRound 2, desk 1: the white player is number 99, but the player list has only 8 players (0 to "
+                      "7); the desk was left out."),
+            HasSubstr("\nRound 2, desk 2: the white player \"abc\" is no player number; the desk was left out."),
+            Not(HasSubstr("(1, ")), Not(HasSubstr("'99'"))));
   ASSERT_EQ(t.RoundCount, 5);
   ASSERT_EQ(t.Rounds[0].DeskCount, 3);
   EXPECT_EQ(t.Rounds[0].Desks[0].Result, rsNone);
   EXPECT_EQ(t.Rounds[0].Desks[1].Black, 3);
-  // Out of range clamps, unreadable gives the default, a one-character field is no desk.
-  ASSERT_EQ(t.Rounds[1].DeskCount, 4);
-  EXPECT_EQ(t.Rounds[1].Desks[0].White, 7);
-  EXPECT_EQ(t.Rounds[1].Desks[1].White, 0);
-  EXPECT_EQ(t.Rounds[1].Desks[2].Result, rsNone);
-  EXPECT_EQ(t.Rounds[1].Desks[2].Comment, "comment");
-  EXPECT_EQ(t.Rounds[1].Desks[3].Result, rsFree);
+  EXPECT_EQ(t.Rounds[0].Desks[2].Black, -1);
+  // Nobody is moved to a desk that names another player: a desk without its white player is left
+  // out, a one-character field is no desk.
+  ASSERT_EQ(t.Rounds[1].DeskCount, 2);
+  EXPECT_EQ(t.Rounds[1].Desks[0].White, 3);
+  EXPECT_EQ(t.Rounds[1].Desks[0].Result, rsNone);
+  EXPECT_EQ(t.Rounds[1].Desks[0].Comment, "comment");
+  EXPECT_EQ(t.Rounds[1].Desks[1].Result, rsFree);
+  // The last player sits at the one desk that names him, not also at the desk of player 99.
+  EXPECT_EQ(t.Players[7].Entries[1], (TRoundEntry{3, -1, rsNone}));
   EXPECT_EQ(t.Rounds[2].DeskCount, 0);
   for (const TPlayer& p : t.Players) EXPECT_EQ(p.Entries[2], (TRoundEntry{FreeOpponent, 0, 0}));
   EXPECT_EQ(t.Rounds[3].Desks[0].Result, rsWinForfeit);
@@ -314,7 +411,7 @@ TEST_F(TournamentTest, InvalidDateIsShownAndGivesNoDate) {
 TEST_F(TournamentTest, DesksWithoutPlayersFailTheLoad) {
   EXPECT_FALSE(LoadTournament(CopySet("NoPlayers")));
   ASSERT_EQ(Presenter.Shown.size(), 1u);
-  EXPECT_THAT(Presenter.Shown[0].Text, HasSubstr("Desk refused: the player list is empty."));
+  EXPECT_THAT(Presenter.Shown[0].Text, HasSubstr("Round 1, desk 1: the player list is empty; the desk was left out."));
   EXPECT_EQ(ActiveTour->Rounds[0].DeskCount, 0);
   EXPECT_TRUE(WatchList().empty());
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <random>
 
-#include "TournamentFixture.h"
+#include "TrfFixture.h"
 #include "engine/tour_fixtures.h"
 #include "evaluator/uParserMsg.h"
 #include "text/uInputFormat.h"
@@ -21,41 +21,13 @@
 #include "trf_columns.h"
 
 using ::testing::AllOf;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
 namespace {
-
-std::string TrfFixture(const std::string& name) {
-  return std::string(ZENDRIK_TEST_DATA_DIR) + "/trf/" + name;
-}
-
-class TrfTest : public TournamentTest {
-protected:
-  // Imports into a new set and loads it again, as the user would open it.
-  TTour ImportAndLoad(const std::string& trf, const std::string& name) {
-    const std::string tin = Work() + name + ".tin";
-    EXPECT_EQ(ImportFromTrf(trf, tin), tiImported);
-    const std::size_t shown = Presenter.Shown.size();
-    TTour tour;
-    EXPECT_TRUE(LoadTournament(tour, tin));
-    EXPECT_EQ(Presenter.Shown.size(), shown) << "the imported set loads with a message";
-    ClearWatchList();
-    return tour;
-  }
-  // The problems of a text that must not read, one report line each.
-  static std::vector<std::string> Problems(const std::string& text) {
-    TParserMessages messages;
-    TTour tour;
-    std::string dropped;
-    EXPECT_FALSE(ReadTrf(text, tour, messages, dropped));
-    std::vector<std::string> lines;
-    messages.FillLines(lines);
-    return lines;
-  }
-};
 
 struct TDeskRow {
   std::int32_t White, Black;
@@ -77,9 +49,9 @@ std::vector<TDeskRow> Desks(const TTour& t, int round) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// A file in the layout other programs write: federations, FIDE numbers, sex, a title the program
-// has not, a year-only birth date, every kind of bye, forfeits, a double forfeit and a last round
-// paired but not played.
+// A file in the layout other programs write: federations, FIDE numbers, sex, titles CM and WIM, a
+// year-only birth date, every header record, every kind of bye, forfeits, a double forfeit and a
+// last round paired but not played. Everything is kept, so the import has nothing to say.
 
 TEST_F(TrfTest, ReadsAFileAsOtherProgramsWriteIt) {
   const std::string fixture = TrfFixture("SpringOpen.trf");
@@ -87,16 +59,11 @@ TEST_F(TrfTest, ReadsAFileAsOtherProgramsWriteIt) {
   ASSERT_THAT(layout.Problems, IsEmpty()) << "the fixture itself is off its columns";
 
   const TTour t = ImportAndLoad(fixture, "Spring");
-  ASSERT_EQ(Presenter.Shown.size(), 1u);
-  EXPECT_EQ(Presenter.Shown[0].Level, mlInformation);
-  EXPECT_THAT(Presenter.Shown[0].Text,
-              AllOf(HasSubstr("federation (7 players)"), HasSubstr("FIDE ID (5 players)"),
-                    HasSubstr("sex (7 players)"), HasSubstr("titles the program does not have (1 player)"),
-                    HasSubstr("year only (taken as 1 January) (1 player)"),
-                    HasSubstr("federation of the tournament"), HasSubstr("end date"),
-                    HasSubstr("chief arbiter"), HasSubstr("deputy chief arbiters"), HasSubstr("time control"),
-                    HasSubstr("round dates"), Not(HasSubstr("points")), Not(HasSubstr("other records")),
-                    Not(HasSubstr("type of tournament"))));
+  EXPECT_THAT(ShownTexts(), IsEmpty());
+  EXPECT_THAT(t.Report.Records,
+              ElementsAre("032 CZE", "052 2026/03/17", "092 Individual: Swiss-System", "102 IA Novák, Jiří",
+                          "112 FA Malá, Eva", "122 90 min/40 moves + 30 min + 30 sec increment",
+                          HasSubstr("26/03/14  26/03/15  26/03/16  26/03/17")));
 
   EXPECT_EQ(t.Name, "Spring Open 2026");
   EXPECT_EQ(t.Site, "Brno");
@@ -107,12 +74,19 @@ TEST_F(TrfTest, ReadsAFileAsOtherProgramsWriteIt) {
   EXPECT_EQ(p[0].Name, "Kowalski, Jan");
   EXPECT_EQ(p[0].Title, ftGM);
   EXPECT_EQ(p[0].Rating, 2550);
+  EXPECT_EQ(p[0].Sex, sxMan);
+  EXPECT_EQ(p[0].Federation, "POL");
+  EXPECT_EQ(p[0].FideId, "1100001");
   EXPECT_DOUBLE_EQ(p[0].BornDate, Date(1980, 4, 12));
+  EXPECT_FALSE(p[0].BornYearOnly);
   EXPECT_EQ(p[1].Name, "Nováková, Jana");
   EXPECT_EQ(p[1].Title, ftWIM);
+  EXPECT_EQ(p[1].Sex, sxWoman);
   EXPECT_EQ(p[2].Name, "Horák, Tomáš");
   EXPECT_DOUBLE_EQ(p[2].BornDate, Date(1985, 1, 1));
-  EXPECT_EQ(p[3].Title, ft); // CM
+  EXPECT_TRUE(p[2].BornYearOnly);
+  EXPECT_EQ(p[3].Title, ftCM);
+  EXPECT_EQ(p[4].FideId, "");
   EXPECT_EQ(p[5].Rating, 0);
   EXPECT_EQ(p[5].BornDate, 0);
   for (std::int32_t i = 0; i < 7; ++i) EXPECT_EQ(p[static_cast<std::size_t>(i)].Lot, i + 1);
@@ -164,12 +138,14 @@ TEST_F(TrfTest, ForeignCellsAndPointsThatDiffer) {
   EXPECT_THAT(Desks(t, 0), ElementsAre(TDeskRow{0, 1, rsWinForfeit}, TDeskRow{2, -1, rsDraw}));
   EXPECT_THAT(Desks(t, 1), ElementsAre(TDeskRow{2, 0, rsDraw}));
   EXPECT_EQ(t.Players[1].Entries[1].Opponent, FreeOpponent);
-  EXPECT_THAT(dropped,
-              AllOf(HasSubstr("marks of games not rated (1 game)"), HasSubstr("other records (1 line)")));
+  EXPECT_EQ(t.PlannedRounds, 2);
+  // The forfeit without colours and the draw of less than one move keep their marks.
+  EXPECT_THAT(t.Report.Desks, ElementsAre(TReportDesk{0, 0, 1, true, false}, TReportDesk{1, 2, 0, false, true}));
+  EXPECT_EQ(dropped, "");
 
-  // Points in the file that the tournament's scores do not give are pointed out.
+  // Points in the file that neither the tournament's scores nor a common system give are pointed out.
   std::string withPoints = trfcheck::Write({"1", "", "Alpha, Anna", "", "", {{"2", 'w', '1'}}});
-  withPoints.replace(80, 4, " 3.0");
+  withPoints.replace(80, 4, " 4.0");
   ASSERT_TRUE(
       ReadTrf(withPoints + "\r\n" + trfcheck::Write({"2", "", "Beta, Bea", "", "", {{"1", 'b', '0'}}}), t,
               messages, dropped));
@@ -247,14 +223,32 @@ TEST_F(TrfTest, ImportNeverOverwritesASet) {
 TEST_F(TrfTest, ExportKeepsThePublishedColumns) {
   ASSERT_TRUE(LoadTournament(CopySet("Good")));
   TTour& t = *ActiveTour;
+  // Rounds 2 and 3 have a result unknown and games without one: no reader takes such a round, so
+  // it goes out with the ones after it, and the export says so.
+  TTrfExportNotes notes;
+  TrfText(t, &notes);
+  EXPECT_EQ(notes.RoundsWritten, 1);
+  EXPECT_EQ(notes.Text(), "Rounds '2' to '4' are not in the report file: the results of round '2' are not all known.");
+  for (TRound& round : t.Rounds)
+    for (TDesk& desk : round.Desks)
+      if (desk.Result == rsNone || desk.Result == rsUnknown) desk.Result = rsDraw;
+  DeriveRoundEntries(t);
   t.CurrentRound = 0;
   // Lots out of list order: start ranks follow the lots.
   std::swap(t.Players[0].Lot, t.Players[9].Lot);
+  TPlayer& jana = t.Players[0];
+  jana.Sex = sxWoman;
+  jana.Federation = "CZE";
+  jana.FideId = "305421";
+  t.Players[2].BornDate = Date(1975, 1, 1);
+  t.Players[2].BornYearOnly = true;
+  t.Players[3].Title = ftWCM;
   const std::string text = TrfText(t);
   EXPECT_EQ(t.CurrentRound, 0);
-  // The menu's form: the active tournament to the chosen file.
+  // The menu's form: the active tournament to the chosen file, without a word.
   ASSERT_TRUE(ExportToTrf(Work() + "Good.trf"));
   EXPECT_EQ(Slurp(Work() + "Good.trf"), text);
+  EXPECT_THAT(ShownTexts(), IsEmpty());
   EXPECT_EQ(t.Players[0].Score, 10) << "the standings of the shown round are back";
 
   trfcheck::TReport r = trfcheck::Read(text);
@@ -265,20 +259,33 @@ TEST_F(TrfTest, ExportKeepsThePublishedColumns) {
   EXPECT_THAT(r.Header["062"], ElementsAre("10"));
   EXPECT_THAT(r.Header["072"], ElementsAre("9"));
   EXPECT_THAT(r.Header["092"], ElementsAre("Swiss"));
+  // The rounds the tournament is to have (from the field: 10 players, 4 rounds) and the colour of
+  // the first board in round 1: the player of start rank 1 had black.
+  EXPECT_THAT(r.Header["XXR"], ElementsAre("4"));
+  EXPECT_THAT(r.Header["XXC"], ElementsAre("black1"));
+  // The standard points need no lines.
+  EXPECT_EQ(r.Header.count("BBW") + r.Header.count("162"), 0u);
   ASSERT_EQ(r.Players.size(), 10u);
 
   const trfcheck::TPlayerLine& first = r.Players[0]; // lot 1: the tenth player
   EXPECT_EQ(first.StartRank, "   1");
-  EXPECT_EQ(trfcheck::Trimmed(first.Name), "\"Ltd\", O'Brien & <Sons>");
-  const trfcheck::TPlayerLine& jana = r.Players[9]; // lot 10 now
-  EXPECT_EQ(jana.StartRank, "  10");
-  EXPECT_EQ(jana.Title, "WIM");
-  EXPECT_EQ(jana.Name, "Nováková, Jana                   ");
-  EXPECT_EQ(jana.Rating, "2310");
-  EXPECT_EQ(jana.Born, "1990/05/01");
+  EXPECT_EQ(trfcheck::Trimmed(first.Name), "O'Brien & <Sons> \"Ltd\"") << "as stored, never turned round";
+  EXPECT_EQ(first.Sex, " ");
+  EXPECT_EQ(first.Federation, "   ");
+  EXPECT_EQ(first.FideId, "           ");
+  const trfcheck::TPlayerLine& janaLine = r.Players[9]; // lot 10 now
+  EXPECT_EQ(janaLine.StartRank, "  10");
+  EXPECT_EQ(janaLine.Sex, "w");
+  EXPECT_EQ(janaLine.Title, "WIM");
+  EXPECT_EQ(janaLine.Name, "Nováková, Jana                   ");
+  EXPECT_EQ(janaLine.Rating, "2310");
+  EXPECT_EQ(janaLine.Federation, "CZE");
+  EXPECT_EQ(janaLine.FideId, "     305421");
+  EXPECT_EQ(janaLine.Born, "1990/05/01");
   EXPECT_EQ(r.Players[4].Title, " GM");
+  EXPECT_EQ(r.Players[3].Title, "WCM");
   EXPECT_EQ(r.Players[3].Rating, "    ") << "unrated";
-  EXPECT_EQ(r.Players[2].Born, "          ") << "no birth date";
+  EXPECT_EQ(r.Players[2].Born, "1975/00/00") << "the year only";
 
   // Every game from both sides, points by the results, ranks a permutation.
   std::map<std::string, const trfcheck::TPlayerLine*> byRank;
@@ -307,11 +314,11 @@ TEST_F(TrfTest, ExportKeepsThePublishedColumns) {
   EXPECT_EQ(first.Cells[0].Opponent, "   5");
   EXPECT_EQ(first.Cells[0].Colour, 'b');
   EXPECT_EQ(first.Cells[0].Result, '+');
-  // The aborted game reads "-" from both sides; the unknown result and the game without result
-  // are blank; the free desk is a full-point bye; round 4 has no desks: pairing byes.
+  // The aborted game reads "-" from both sides; the free desk is a full-point bye; round 4 has no
+  // desks: pairing byes.
   EXPECT_EQ(byRank.at("6")->Cells[1].Result, '-');
   EXPECT_EQ(byRank.at("2")->Cells[1].Result, '-');
-  EXPECT_EQ(byRank.at("7")->Cells[1].Result, ' ');
+  EXPECT_EQ(byRank.at("7")->Cells[1].Result, '=');
   EXPECT_EQ(byRank.at("5")->Cells[2].Opponent, "0000");
   EXPECT_EQ(byRank.at("5")->Cells[2].Result, 'F');
   EXPECT_EQ(byRank.at("3")->Cells[3].Result, 'U');
@@ -324,14 +331,20 @@ TEST(TrfLayout, NamesTitlesAndDates) {
   };
   for (const TName& n : std::initializer_list<TName>{
            {"Nováková, Jana", "Nováková, Jana"},
-           {"Anna Alpha", "Alpha, Anna"},
-           {"Jan Ludvík van Beethoven", "Beethoven, Jan Ludvík van"},
+           {"Guijarro Galan Jose Luis", "Guijarro Galan Jose Luis"},
            {"Madonna", "Madonna"},
-           {"  Tab\tName ", "Name, Tab"},
-           {"Peter \vLee", "Lee, Peter"}, // what a reader trims does not lead the column
-           {"Aleksandra Konstantinovna Kosteniuková", "Kosteniuková, Aleksandra Konstant"},
-           {"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa, B", "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,"}})
+           {"  Tab\tName ", "Tab Name"},
+           {"Aleksandra Konstantinovna Kosteniuková", "Aleksandra Konstantinovna Kosteni"},
+           {"Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa  B", "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}})
     EXPECT_EQ(TrfNameText(n.Name), n.Column) << n.Name;
+  // The form of earlier versions, in which their records of full names are read.
+  for (const TName& n : std::initializer_list<TName>{
+           {"Anna Alpha", "Alpha, Anna"},
+           {"Nováková, Jana", "Nováková, Jana"},
+           {"Jan Ludvík van Beethoven", "Beethoven, Jan Ludvík van"},
+           {"Peter \vLee", "Lee, Peter"}, // what a reader trims does not lead the column
+           {"Aleksandra Konstantinovna Kosteniuková", "Kosteniuková, Aleksandra Konstant"}})
+    EXPECT_EQ(TrfTurnedNameText(n.Name), n.Column) << n.Name;
 
   bool known = false;
   EXPECT_EQ(TrfTitleFromText(" GM", known), ftGM);
@@ -340,7 +353,12 @@ TEST(TrfLayout, NamesTitlesAndDates) {
   EXPECT_EQ(TrfTitleFromText("m", known), ftIM);
   EXPECT_EQ(TrfTitleFromText("   ", known), ft);
   EXPECT_TRUE(known);
-  EXPECT_EQ(TrfTitleFromText("WCM", known), ft);
+  EXPECT_EQ(TrfTitleFromText("WCM", known), ftWCM);
+  EXPECT_EQ(TrfTitleFromText(" CM", known), ftCM);
+  EXPECT_EQ(TrfTitleFromText("wc", known), ftWCM);
+  EXPECT_EQ(TrfTitleFromText("c", known), ftCM);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(TrfTitleFromText("AGM", known), ft);
   EXPECT_FALSE(known);
 
   double date = 0;
@@ -356,6 +374,7 @@ TEST(TrfLayout, NamesTitlesAndDates) {
   EXPECT_EQ(TrfReadDate("90/05/01", date), tdBad);
   EXPECT_EQ(TrfReadDate("2001/02/29", date), tdBad);
   EXPECT_EQ(TrfDateText(Date(2008, 2, 29)), "2008/02/29");
+  EXPECT_EQ(TrfYearText(Date(2014, 1, 1)), "2014/00/00");
   // What the player list could not keep.
   EXPECT_EQ(TrfStoredText(" Smith; John "), "Smith, John");
 }
@@ -369,8 +388,15 @@ namespace {
 const char* const Surnames[] = {"Nováková", "Dvořák", "O'Brien", "van der Berg", "Černý", "Smith-Jones"};
 const char* const Firsts[] = {"Jana", "Petr Pavel", "Eva", "Anna-Marie", "Jiří", "Li"};
 
-TTour RandomTournament(std::mt19937& rng, TTourType type) {
+// Every round finished (no reader takes a round with a result missing or unknown) unless
+// unfinished, when the last one may have any result.
+TTour RandomTournament(std::mt19937& rng, TTourType type, bool unfinished = false) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  // A finished result: neither none (0) nor unknown (7).
+  auto finished = [&] {
+    static constexpr TResult codes[] = {rsWin, rsDraw, rsLoss, rsWinForfeit, rsLossForfeit, rsAborted, rsFree};
+    return codes[pick(7)];
+  };
   TTour t;
   t.Name = "Random " + std::to_string(pick(1000));
   t.Site = pick(2) ? "Brno" : "";
@@ -404,12 +430,18 @@ TTour RandomTournament(std::mt19937& rng, TTourType type) {
     p.Title = static_cast<TFIDETitle>(pick(FIDETitleCount));
     p.Rating = pick(4) ? 1400 + pick(1200) : 0;
     p.BornDate = pick(4) ? Date(1950 + pick(60), 1 + pick(12), 1 + pick(28)) : 0;
+    p.BornYearOnly = p.BornDate != 0 && pick(4) == 0;
+    if (p.BornYearOnly) p.BornDate = Date(1950 + pick(60), 1, 1);
+    p.Sex = static_cast<TSex>(pick(SexCount));
+    p.Federation = pick(2) ? std::string(1, static_cast<char>('A' + pick(26))) + "UT" : "";
+    p.FideId = pick(2) ? std::to_string(pick(30000000)) : "";
     p.Club = pick(2) ? "ŠK Club " + std::to_string(pick(5)) : "";
     t.AddPlayer(p);
   }
   auto setResults = [&] {
     TRound& round = t.Rounds[static_cast<std::size_t>(t.CurrentRound)];
-    fixtures::SetResults(t, [&](int) { return pick(ResultCount); });
+    const bool any = unfinished && t.CurrentRound == t.RoundCount - 1;
+    fixtures::SetResults(t, [&](int) { return any ? static_cast<TResult>(pick(ResultCount)) : finished(); });
     for (std::int32_t d = 0; d < round.DeskCount; ++d)
       if (pick(6) == 0) round.Desks[static_cast<std::size_t>(d)].Comment = "note " + std::to_string(d);
     // A player the pairing left out sometimes gets a desk of his own, with any result.
@@ -417,7 +449,7 @@ TTour RandomTournament(std::mt19937& rng, TTourType type) {
       TRoundEntry& e =
           t.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(t.CurrentRound)];
       if (e.Opponent != FreeOpponent || pick(2)) continue;
-      e = {NoOpponent, 1, static_cast<TResult>(pick(ResultCount))};
+      e = {NoOpponent, 1, any ? static_cast<TResult>(pick(ResultCount)) : finished()};
       round.Desks.resize(static_cast<std::size_t>(round.DeskCount));
       round.Desks.push_back({i, -1, e.Result, ""});
       ++round.DeskCount;
@@ -441,6 +473,18 @@ TTour RandomTournament(std::mt19937& rng, TTourType type) {
       t.RoundDescriptions.resize(static_cast<std::size_t>(r) + 1);
       t.RoundDescriptions[static_cast<std::size_t>(r)] = "Round  " + std::to_string(r + 1) + " ";
     }
+  // Now and then a forfeit without colours or a game of less than one move, in desk order.
+  for (int r = 0; r < t.RoundCount; ++r) {
+    const TRound& round = t.Rounds[static_cast<std::size_t>(r)];
+    for (std::int32_t d = 0; d < round.DeskCount; ++d) {
+      const TDesk& desk = round.Desks[static_cast<std::size_t>(d)];
+      if (desk.Black < 0 || pick(3) != 0) continue;
+      const bool forfeit = desk.Result == rsWinForfeit || desk.Result == rsLossForfeit || desk.Result == rsAborted;
+      const bool played = desk.Result >= rsWin && desk.Result <= rsLoss;
+      if (forfeit || played) t.Report.Desks.push_back({r, desk.White, desk.Black, forfeit, played});
+    }
+  }
+  if (type != ttEvery && pick(2)) t.PlannedRounds = t.RoundCount + pick(4);
   return t;
 }
 
@@ -462,7 +506,11 @@ void ExpectSameTournament(TTour& a, TTour& b) {
     EXPECT_EQ(p.BornDate, q.BornDate) << p.Name;
     EXPECT_EQ(p.Rating, q.Rating) << p.Name;
     EXPECT_EQ(p.Club, q.Club) << p.Name;
+    EXPECT_EQ(std::tie(p.Sex, p.Federation, p.FideId, p.BornYearOnly),
+              std::tie(q.Sex, q.Federation, q.FideId, q.BornYearOnly))
+        << p.Name;
   }
+  EXPECT_EQ(a.Report.Desks, b.Report.Desks);
   ASSERT_EQ(a.RoundCount, b.RoundCount);
   EXPECT_EQ(a.CurrentRound, b.CurrentRound);
   for (int r = 0; r < a.RoundCount; ++r) {
@@ -493,7 +541,10 @@ TEST_F(TrfTest, RandomTournamentsComeBackUnchanged) {
   for (int k = 0; k < 60; ++k) {
     const TTourType type = static_cast<TTourType>(k % 3);
     SCOPED_TRACE("tournament " + std::to_string(k) + ", " + TourTypeNames[type]);
-    TTour a = RandomTournament(rng, type);
+    // A round robin's schedule is all there at once; the others may have a round in play.
+    const bool unfinished = k >= 3 && type != ttEvery && k % 2 == 0;
+    TTour a = RandomTournament(rng, type, unfinished);
+    const std::int32_t total = a.TotalRounds();
     Presenter.Shown.clear(); // a pairing that found no more rounds says so
     for (const TRound& round : a.Rounds)
       for (std::int32_t d = 0; d < round.DeskCount; ++d) {
@@ -512,15 +563,25 @@ TEST_F(TrfTest, RandomTournamentsComeBackUnchanged) {
       ASSERT_TRUE(ExportToTrf(a, trf));
       text = Slurp(trf);
       b = ImportAndLoad(trf, "Copy" + std::to_string(k));
-      EXPECT_THAT(ShownTexts(), IsEmpty());
+      // The points of an aborted game or a free round other than a win's may be worth noting.
+      EXPECT_THAT(ShownTexts(), Each(HasSubstr("Other programs count other points")));
     } else {
-      text = TrfText(a);
+      TTrfExportNotes notes;
+      text = TrfText(a, &notes);
       TParserMessages messages;
       std::string dropped;
       ASSERT_TRUE(ReadTrf(text, b, messages, dropped)) << messages.MessagesText();
       EXPECT_EQ(dropped, "");
+      // A round in play is not in the file: the tournament comes back without it.
+      EXPECT_EQ(notes.RoundsWritten + notes.RoundsLeftOut, a.RoundCount);
+      if (notes.RoundsLeftOut > 0) {
+        std::erase_if(a.Report.Desks, [&](const TReportDesk& d) { return d.Round >= notes.RoundsWritten; });
+        a.TruncateRounds(notes.RoundsWritten);
+        a.CurrentRound = a.RoundCount - 1;
+      }
     }
     ASSERT_THAT(trfcheck::Read(text).Problems, IsEmpty());
+    EXPECT_EQ(b.TotalRounds(), total);
     ExpectSameTournament(a, b);
     EXPECT_EQ(TrfText(b), text);
   }

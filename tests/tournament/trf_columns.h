@@ -4,6 +4,7 @@
 // and not against itself. It is strict where the program is lenient: every separator column must be
 // blank, and every field must sit in its own columns.
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -125,10 +126,61 @@ inline int DefaultPoints(char result) {
   }
 }
 
+// The points a pairing program counts, from the points lines "BBW" ... "BBU" of a report when it has
+// them (tenths): win, draw, played loss, zero-point bye, forfeit loss, pairing-allocated bye.
+struct TPointLines {
+  int Win = 10, Draw = 5, Loss = 0, Zero = 0, ForfeitLoss = 0, Pab = -1;
+};
+
+inline TPointLines PointLines(const TReport& report) {
+  TPointLines p;
+  auto tenths = [&](const char* code, int& value) {
+    const auto it = report.Header.find(code);
+    if (it == report.Header.end() || it->second.empty()) return;
+    value = static_cast<int>(std::lround(std::stod(it->second.front()) * 10));
+  };
+  tenths("BBW", p.Win);
+  tenths("BBD", p.Draw);
+  tenths("BBL", p.Loss);
+  tenths("BBZ", p.Zero);
+  tenths("BBF", p.ForfeitLoss);
+  tenths("BBU", p.Pab);
+  if (p.Pab < 0) p.Pab = p.Win;
+  return p;
+}
+
+// A cell's points as the pairing programs' published rules have them: "+", "W", "1" and "F" a win,
+// "U" the pairing-allocated bye, "=", "D" and "H" a draw, "0" and "L" a played loss, "-" against an
+// opponent a forfeit loss, and "Z", a blank or "-" without one a zero-point bye.
+inline int CellPoints(const TCell& cell, const TPointLines& p) {
+  const bool opponent = cell.Opponent != "0000" && Trimmed(cell.Opponent) != "";
+  switch (cell.Result) {
+  case '+':
+  case 'W':
+  case '1':
+  case 'F':
+    return p.Win;
+  case 'U':
+    return p.Pab;
+  case '=':
+  case 'D':
+  case 'H':
+    return p.Draw;
+  case '0':
+  case 'L':
+    return p.Loss;
+  case '-':
+    return opponent ? p.ForfeitLoss : p.Zero;
+  default:
+    return p.Zero;
+  }
+}
+
 // A player record written by the same table, for fixtures made on the fly.
 struct TPlayerSpec {
   std::string StartRank, Title, Name, Rating, Born;
   std::vector<TCell> Cells;
+  std::string Sex = "", Federation = "", FideId = "", Points = "";
 };
 
 inline std::string Write(const TPlayerSpec& p) {
@@ -143,7 +195,11 @@ inline std::string Write(const TPlayerSpec& p) {
   put(11, 3, p.Title, true);
   put(15, 33, p.Name, false);
   put(49, 4, p.Rating, true);
+  put(10, 1, p.Sex, false);
+  put(54, 3, p.Federation, false);
+  put(58, 11, p.FideId, true);
   put(70, 10, p.Born, false);
+  put(81, 4, p.Points, true);
   std::string line;
   for (const auto& c : chars) line += c;
   for (const TCell& cell : p.Cells) {
