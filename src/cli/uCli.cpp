@@ -27,14 +27,30 @@ const std::vector<TCliCommand> Commands = {
     {"options", "FILE.tin [the options of new]", "show or change the tournament options", CliOptions},
     {"add-player",
      "FILE.tin --name NAME [--lot N] [--born YYYY-MM-DD|YYYY] [--rating N] [--club TEXT] [--title "
-     "GM|IM|FM|CM|WGM|WIM|WFM|WCM] [--federation XXX] [--fide-id DIGITS] [--sex m|w]",
-     "add a player", CliAddPlayer},
+     "GM|IM|FM|CM|WGM|WIM|WFM|WCM] [--federation XXX] [--fide-id DIGITS] [--sex m|w] [--missed zero|half|free]",
+     "add a player (--missed: the points of each round a late entry missed, default zero)", CliAddPlayer},
     {"import", "FILE.tin PLAYERS.tpl", "append the players of a player list", CliImport},
     {"pair", "FILE.tin", "pair the next round (round robin: the whole schedule) and print its desks",
      CliPair},
     {"result", "FILE.tin ROUND DESK RESULT", "set a desk's result (see Results below)", CliResult},
     {"delete-rounds", "FILE.tin [--keep N]", "delete the rounds after round N (default: the last round)",
      CliDeleteRounds},
+    {"bye", "FILE.tin ROUND PLAYER --points zero|half|full | --remove",
+     "a requested bye: the player is not paired in ROUND and scores the points", CliBye},
+    {"withdraw", "FILE.tin PLAYER [--from ROUND] [--to ROUND]",
+     "withdraw a player from ROUND on (default: the next round; --to: up to that round only)", CliWithdraw},
+    {"reinstate", "FILE.tin PLAYER [--from ROUND]",
+     "the player plays again from ROUND (default: the next round)", CliReinstate},
+    {"exchange", "FILE.tin ROUND DESK white|black DESK white|black",
+     "pairing by hand: two players of the last round exchange their seats", CliExchange},
+    {"pair-by-hand", "FILE.tin ROUND PLAYER PLAYER",
+     "pairing by hand: two players without an opponent at a new desk (the first has white)", CliPairByHand},
+    {"unpair", "FILE.tin ROUND DESK", "pairing by hand: take a desk apart", CliUnpair},
+    {"free", "FILE.tin ROUND PLAYER",
+     "pairing by hand: the player takes the free round (the one who had it takes the seat)",
+     CliMoveToFree},
+    {"forbid", "FILE.tin PLAYER PLAYER", "the two players must not be paired with each other", CliForbid},
+    {"allow", "FILE.tin PLAYER PLAYER", "the two players may be paired again", CliAllow},
     {"standings", "FILE.tin [--round N]", "print the standings after round N (0 = presentation)",
      CliStandings},
     {"desks", "FILE.tin [--round N]", "print the desks of round N and who has a free round", CliDesks},
@@ -67,6 +83,8 @@ std::string UsageText() {
           "black, a aborted game (0k - 0k), ? result unknown, F free round; or a desk text such as\n"
           "\"1 - 0\", \"1/2 - 1/2\", \"0 - 1\", \"1k - 0k\"; none clears the result, expected sets the\n"
           "result the ratings predict.\n"
+          "\n"
+          "PLAYER is a lot number or an exact name; ROUND counts from 1.\n"
           "\n"
           "Numbers are written with '.' as the decimal point and dates as YYYY-MM-DD, whatever the\n"
           "locale. Messages go to standard error as '<Level>: <text>'. Exit codes: 0 success, 1\n"

@@ -36,6 +36,21 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& args);
 int CliAddPlayer(TCliContext& context, const std::vector<std::string>& args);
 int CliImport(TCliContext& context, const std::vector<std::string>& args);
 
+// Tournament day: uCliDay.cpp
+int CliBye(TCliContext& context, const std::vector<std::string>& args);
+int CliWithdraw(TCliContext& context, const std::vector<std::string>& args);
+int CliReinstate(TCliContext& context, const std::vector<std::string>& args);
+int CliExchange(TCliContext& context, const std::vector<std::string>& args);
+int CliPairByHand(TCliContext& context, const std::vector<std::string>& args);
+int CliUnpair(TCliContext& context, const std::vector<std::string>& args);
+int CliMoveToFree(TCliContext& context, const std::vector<std::string>& args);
+int CliForbid(TCliContext& context, const std::vector<std::string>& args);
+int CliAllow(TCliContext& context, const std::vector<std::string>& args);
+// PLAYER on the command line: a lot number, or else an exact name; nullopt (refused, exitCode set)
+// when no player or more than one answers to it.
+std::optional<std::int32_t> CliPlayer(TCliContext& context, const TTour& tour, const std::string& text,
+                                      int& exitCode);
+
 // The desks of a round as the desks command prints them: a header, one line per desk, then one
 // line without a desk number for every player who has a free round.
 void PrintDesks(TCliContext& context, const TTour& tour, std::int32_t round);

@@ -15,6 +15,7 @@
 #include "evaluator/uDParser.h"
 #include "evaluator/uParserMsg.h"
 #include "evaluator/uVector.h"
+#include "storage/uMsg.h"
 #include "text/uOutputFormat.h"
 #include "tournament/uActiveTour.h"
 #include "tournament/uHtmlExport.h"
@@ -68,7 +69,9 @@ int CliStandings(TCliContext& context, const std::vector<std::string>& argv) {
     const TPlayer& p = tour->Players[static_cast<std::size_t>(index)];
     const std::string fields[] = {Plain(p.Rank + 1),
                                   Plain(p.Lot),
-                                  p.Name,
+                                  // A player who left stays in the standings, marked.
+                                  WithdrawnAfter(*tour, index, tour->CurrentRound) ? p.Name + " (withdrawn)"
+                                                                                   : p.Name,
                                   BornDateText(p, ofFile),
                                   p.Club,
                                   FIDETitleNames[p.Title < FIDETitleCount ? p.Title : 0],
@@ -111,12 +114,13 @@ void PrintDesks(TCliContext& context, const TTour& tour, std::int32_t round) {
     context.Out << b + 1 << '\t' << name(d.White) << '\t' << name(d.Black) << '\t'
                 << (d.Result < ResultCount ? ResultDeskTexts[d.Result] : "") << '\t' << d.Comment << '\n';
   }
-  // A player at no desk has a free round, without a desk number. In single elimination the
-  // players who were out before this round are not listed: they are no longer playing.
+  // A player at no desk has a free round, a bye or an absence, without a desk number. In single
+  // elimination the players who were out before this round are not listed: they are no longer playing.
   for (std::int32_t i = 0; i < players; ++i) {
     if (seated[static_cast<std::size_t>(i)]) continue;
     if (tour.OutBefore(i, round)) continue;
-    context.Out << '\t' << tour.Players[static_cast<std::size_t>(i)].Name << "\t\t" << ResultDeskTexts[rsFree] << "\t\n";
+    context.Out << '\t' << tour.Players[static_cast<std::size_t>(i)].Name << "\t\t"
+                << AbsenceResultText(RoundAbsence(tour, i, round)) << "\t\n";
   }
 }
 
@@ -139,6 +143,9 @@ int CliCheck(TCliContext& context, const std::vector<std::string>& argv) {
   int exitCode = ExitOK;
   auto tour = CliLoad(context, CliTournamentPath(args.Positional[0]), caRead, exitCode);
   if (!tour) return exitCode;
+  // Records that do not fit the desks or the player list are problems of the set as well.
+  for (const auto& problems : {AbsenceProblems(*tour), MustNotMeetProblems(*tour)})
+    for (const std::string& problem : problems) Warning(problem);
   tour->Recompute(false);
   context.Out << tour->PlayerCount << " players, " << tour->RoundCount << " rounds, "
               << context.Presenter.Problems << " problems\n";

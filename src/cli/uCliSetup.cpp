@@ -2,6 +2,7 @@
 // Typed values go through the dialogs' OK rules in the file form (ISO dates, "." as the decimal
 // separator), so a script gets the same checks and warnings as a person at the window.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -19,9 +20,9 @@
 
 namespace {
 
-const std::vector<std::string> OptionNames = {"type",         "pairing", "name", "site", "start", "max-loses", "rounds",
-                                              "win",          "draw",    "lose", "free", "aborted",
-                                              "first-colour", "accelerated"};
+const std::vector<std::string> OptionNames = {"type",    "pairing",         "name",         "site",       "start",
+                                              "max-loses", "rounds",        "win",          "draw",       "lose",
+                                              "free",    "aborted",         "avoid-same-club", "first-colour", "accelerated"};
 
 std::optional<std::int32_t> TypeIndex(const std::string& text) {
   if (text == "swiss") return ttSwiss;
@@ -82,6 +83,7 @@ bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFie
       {"win", &f.Win}, {"draw", &f.Draw}, {"lose", &f.Lose}, {"free", &f.Free}, {"aborted", &f.Aborted}};
   for (auto& [name, field] : texts)
     if (auto v = args.Get(name)) *field = *v;
+  if (auto v = args.Get("avoid-same-club")) f.AvoidSameClub = *v;
   if (auto v = args.Get("start")) f.Start = DisplayDateText(*v, true);
   return true;
 }
@@ -143,8 +145,9 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
     context.Out << "Name\t" << fields.Title << "\nSite\t" << fields.Site << "\nStart\t" << startText
                 << "\nSystem\t" << TourTypeNames[static_cast<std::size_t>(fields.TourType)] << "\nPairing\t"
                 << PairingTypeNames[static_cast<std::size_t>(fields.PairingType)] << "\nMax Loses\t"
-                << fields.MaxLoses << "\nRounds\t" << tour->TotalRounds() << "\nWin\t" << fields.Win << "\nDraw\t" << fields.Draw << "\nLose\t"
-                << fields.Lose << "\nFree\t" << fields.Free << "\nAborted\t" << fields.Aborted << "\n";
+                << fields.MaxLoses << "\nRounds\t" << tour->TotalRounds() << "\nWin\t" << fields.Win << "\nDraw\t"
+                << fields.Draw << "\nLose\t" << fields.Lose << "\nFree\t" << fields.Free << "\nAborted\t"
+                << fields.Aborted << "\nAvoid Same Club\t" << fields.AvoidSameClub.value_or("0") << "\n";
     if (fields.PairingType == ptDutch)
       context.Out << "First Colour\t" << FirstColourNames[static_cast<std::size_t>(fields.FirstColour)]
                   << "\nAccelerated Rounds\t" << (fields.Accelerated ? fields.AcceleratedRounds : "0") << "\n";
@@ -156,8 +159,8 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
 
 int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
   TCliArgs args;
-  if (!ParseCliArgs(argv, {"name", "lot", "born", "rating", "club", "title", "federation", "fide-id", "sex"}, {},
-                    args, context.Err))
+  if (!ParseCliArgs(argv, {"name", "lot", "born", "rating", "club", "title", "federation", "fide-id", "sex", "missed"},
+                    {}, args, context.Err))
     return ExitUsage;
   if (args.Positional.size() != 1) return context.Usage("add-player takes one tournament file.");
   if (!args.Has("name")) return context.Usage("add-player needs --name.");
@@ -172,6 +175,12 @@ int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
     TSex read = sxNone;
     if (!ReadSex(*v, read)) return context.Usage("--sex must be m or w.");
     sex = read;
+  }
+  TMissedPoints missed = mpZero;
+  if (auto v = args.Get("missed")) {
+    const auto it = std::find(std::begin(MissedPointsNames), std::end(MissedPointsNames), *v);
+    if (it == std::end(MissedPointsNames)) return context.Usage("--missed must be zero, half or free.");
+    missed = static_cast<TMissedPoints>(it - std::begin(MissedPointsNames));
   }
   int exitCode = ExitOK;
   auto tour = CliLoad(context, fileName, caChange, exitCode);
@@ -202,6 +211,7 @@ int CliAddPlayer(TCliContext& context, const std::vector<std::string>& argv) {
   if (auto v = args.Get("fide-id")) fields.FideId = *v;
   fields.Sex = sex;
   fields.Title = title;
+  fields.Missed = missed;
   if (!PlayerButtonOK(*tour, tour->PlayerCount, fields)) return ExitRefused;
   return CliSave(context, *tour, fileName) ? ExitOK : ExitRefused;
 }

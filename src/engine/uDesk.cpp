@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/uEloFunctions.h"
+#include "engine/uHandPairing.h"
 #include "engine/uPlayer.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
@@ -168,8 +169,13 @@ std::string DeskColumnSample(int column) {
     return NumberToText(888, 1, ofDisplay);
   case dcSB:
     return NumberToText(8888, 2, ofDisplay);
-  case dcResult:
-    return "1/2 - 1/2"; // the widest result, so none is cut short
+  case dcResult: {
+    // The widest result, so none is cut short: a desk's, or what a round at no desk is.
+    std::string widest = "1/2 - 1/2";
+    for (TAbsence absence : {abWithdrawn, abHalfBye, abZeroBye, abFullBye, abPairingBye})
+      if (AbsenceResultText(absence).size() > widest.size()) widest = AbsenceResultText(absence);
+    return widest;
+  }
   case dcComment:
     return "Any comment.";
   default:
@@ -212,6 +218,36 @@ std::string DeskCellText(const TTour& tour, int column, std::int32_t row) {
   }
 }
 
+std::vector<std::int32_t> UnseatedPlayers(const TTour& tour, std::int32_t round) {
+  std::vector<std::int32_t> players;
+  if (round < 0 || round >= tour.RoundCount) return players;
+  const std::int32_t count = std::min(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto& entries = tour.Players[static_cast<std::size_t>(i)].Entries;
+    if (static_cast<std::size_t>(round) >= entries.size() ||
+        entries[static_cast<std::size_t>(round)].Opponent != FreeOpponent || tour.OutBefore(i, round))
+      continue;
+    players.push_back(i);
+  }
+  return players;
+}
+
+std::string UnseatedCellText(const TTour& tour, int column, std::int32_t player) {
+  if (player < 0 || player >= tour.PlayerCount || static_cast<std::size_t>(player) >= tour.Players.size())
+    return {};
+  switch (column) {
+  case dcDesk:
+  case dcComment:
+    return {};
+  case dcResult:
+    return AbsenceResultText(RoundAbsence(tour, player, tour.CurrentRound));
+  default:
+    return column > dcDesk && column < DeskColumnCount
+               ? PlayerFieldText(tour.Players[static_cast<std::size_t>(player)], DeskColumns[column].Caption)
+               : std::string();
+  }
+}
+
 // The keys follow what an arbiter writes on a score sheet: 1 or + a win for white, = or 5 (for
 // the half) a draw, 0 or - a win for black; the rarer results take the initial of their meaning
 // (White or Black wins by forfeit, Aborted, Free round), "?" the unknown result.
@@ -228,7 +264,95 @@ const std::array<TDeskMenuItem, DeskMenuItemCount> DeskMenuItems = {{
     {"RatingExpected1", "Expected Result", ExpectedResultTag, {"E", nullptr}},
     {"SwapPlayers1", "Swap Players", SwapPlayersTag, {"S", nullptr}},
     {"Comment1", "Comment...", CommentTag, {"C", nullptr}},
+    {"ExchangePlayers1", "Exchange Players", ExchangeTag, {"X", nullptr}},
+    {"PairPlayers1", "Pair Players", PairPlayersTag, {"P", nullptr}},
+    {"TakeDeskApart1", "Take Desk Apart", TakeApartTag, {"U", nullptr}},
+    {"MoveToFreeRound1", "Move to Free Round", MoveToFreeTag, {"R", nullptr}},
 }};
+
+bool HandPairingMenuEnabled(const TTour* tour, bool pairingRunning) {
+  return DeskMenuEnabled(tour, pairingRunning) && HandPairingRefusal(*tour, tour->CurrentRound).empty();
+}
+
+namespace {
+
+// Asks about what the rules warn of; true when the change may be made.
+bool Agreed(const THandCheck& check) {
+  if (!check.Allowed()) {
+    Warning(check.Refusal);
+    return false;
+  }
+  return check.Warnings.empty() || Confirmation(check.Question(), mbYesNo) == mbYes;
+}
+
+} // namespace
+
+bool HandPairingCommand(TTour& tour, int tag, const std::vector<std::int32_t>& rows,
+                        const std::vector<std::int32_t>& unseated) {
+  const std::int32_t round = tour.CurrentRound;
+  if (const std::string refusal = HandPairingRefusal(tour, round); !refusal.empty()) {
+    Warning(refusal);
+    return false;
+  }
+  const std::vector<std::int32_t> sorted = Sorted(rows);
+  const std::int32_t deskRows = DeskRowCount(&tour);
+  std::vector<TSeat> seats;
+  std::vector<std::int32_t> listed;
+  for (std::int32_t row : sorted) {
+    if (row < deskRows)
+      seats.push_back({row / 2, row % 2});
+    else if (static_cast<std::size_t>(row - deskRows) < unseated.size())
+      listed.push_back(unseated[static_cast<std::size_t>(row - deskRows)]);
+  }
+  switch (tag) {
+  case ExchangeTag: {
+    if (seats.size() != 2 || !listed.empty()) {
+      Warning(Translate("Select the two seats whose players exchange them."));
+      return false;
+    }
+    const THandCheck check = CheckExchange(tour, round, seats[0], seats[1]);
+    if (!Agreed(check)) return false;
+    Exchange(tour, round, seats[0], seats[1]);
+    return true;
+  }
+  case PairPlayersTag: {
+    if (listed.size() != 2 || !seats.empty()) {
+      Warning(Translate("Select two players listed below the desks."));
+      return false;
+    }
+    if (!Agreed(CheckPairByHand(tour, round, listed[0], listed[1]))) return false;
+    PairByHand(tour, round, listed[0], listed[1]);
+    return true;
+  }
+  case TakeApartTag: {
+    std::vector<std::int32_t> desks;
+    for (const TSeat& seat : seats)
+      if (desks.empty() || desks.back() != seat.Desk) desks.push_back(seat.Desk);
+    if (desks.empty()) {
+      Warning(Translate("Select the desks to take apart."));
+      return false;
+    }
+    // From the last desk back, so the numbers still to come do not move.
+    for (auto it = desks.rbegin(); it != desks.rend(); ++it) {
+      if (!Agreed(CheckTakeApart(tour, round, *it))) return it != desks.rbegin();
+      TakeApart(tour, round, *it);
+    }
+    return true;
+  }
+  case MoveToFreeTag: {
+    if (seats.size() != 1 || !listed.empty()) {
+      Warning(Translate("Select the seat of the player who takes the free round."));
+      return false;
+    }
+    const std::int32_t player = DeskRowPlayer(tour, 2 * seats[0].Desk + seats[0].Side);
+    if (!Agreed(CheckMoveToFree(tour, round, player))) return false;
+    MoveToFree(tour, round, player);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
 
 std::vector<std::int32_t> DeskCommandRows(const std::vector<std::int32_t>& selected, std::int32_t focused) {
   if (!selected.empty() || focused < 0) return selected;

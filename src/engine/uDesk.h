@@ -70,10 +70,23 @@ std::int32_t DeskRowPlayer(const TTour& tour, std::int32_t row);
 // data and standings on both.
 std::string DeskCellText(const TTour& tour, int column, std::int32_t row);
 
+// ---- Players at no desk ----
+
+// The players who sit at no desk of a paired round, in list order: the free round, requested
+// byes, withdrawals and late entries' missed rounds (in single elimination not the players out).
+std::vector<std::int32_t> UnseatedPlayers(const TTour& tour, std::int32_t round);
+// The desks window lists them below the desks, one row each: the desk column empty, the player's
+// data, and as result what the round is ("Free", "½ bye", "Withdrawn", ...).
+std::string UnseatedCellText(const TTour& tour, int column, std::int32_t player);
+
 // ---- The pop-up menu and its keys ----
 
 inline constexpr int SwapPlayersTag = -2;
 inline constexpr int CommentTag = -3;
+// Pairing by hand (uHandPairing), on the rows chosen: two seats exchange their players, two players
+// listed below the desks sit down together (the first with white), desks are taken apart, a seated
+// player takes the free round.
+inline constexpr int ExchangeTag = -4, PairPlayersTag = -5, TakeApartTag = -6, MoveToFreeTag = -7;
 
 struct TDeskMenuItem {
   const char* Name;    // component name
@@ -83,9 +96,18 @@ struct TDeskMenuItem {
   // notation; the first is the one the menu shows.
   std::array<const char*, 2> Keys;
 };
-// Top to bottom; the separator comes after the nine results.
-inline constexpr int DeskMenuItemCount = ResultCount + 3;
+// Top to bottom; a separator comes after the nine results and another before the pairing by hand.
+inline constexpr int DeskMenuItemCount = ResultCount + 7;
+inline constexpr int FirstHandPairingItem = ResultCount + 3;
 extern const std::array<TDeskMenuItem, DeskMenuItemCount> DeskMenuItems;
+
+// Whether the pairing-by-hand items are enabled: the shown round can be changed by hand.
+bool HandPairingMenuEnabled(const TTour* tour, bool pairingRunning = false);
+// A pairing-by-hand item on the rows (unseated: the players listed below the desks, as the grid
+// shows them). A change the rules refuse is warned about, one they warn about is asked (Yes makes
+// it). True when the round changed.
+bool HandPairingCommand(TTour& tour, int tag, const std::vector<std::int32_t>& rows,
+                        const std::vector<std::int32_t>& unseated);
 
 // The rows a command acts on: the selected ones, or the focused row when none is selected (the
 // keyboard moves the focus alone with Ctrl held).

@@ -12,7 +12,8 @@
 //    colour), its floats in the two rounds before (a game against a higher or lower score, a bye
 //    or a win without playing), whether it may still take the pairing-allocated bye, its rounds
 //    without a game, and in the last round whether it is a topscorer. Two players may meet unless
-//    they met over the board or, neither a topscorer, both must have the same colour (C1, C3).
+//    they met over the board, must be kept apart (TPlayerInput::Apart, treated as a meeting) or,
+//    neither a topscorer, both must have the same colour (C1, C3).
 // 2. The bye's score (C5): the lowest pairing score of an eligible player who, left over, lets
 //    everybody else be paired; found on the graph of the players who may meet (uDutchComplete).
 //    With no complete pairing at all the round cannot be paired.

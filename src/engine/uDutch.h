@@ -38,6 +38,9 @@ struct TPlayerInput {
   std::int32_t Tpn = 0;             // pairing number, 1 is the highest ranked
   std::vector<TRoundRecord> Rounds; // one per round before the round to pair
   bool Present = true;              // false: absent this round, withdrawn, or not entered yet
+  // Players (input indices) this one must not be paired with in the round: kept apart as if the
+  // two had met.
+  std::vector<std::int32_t> Apart;
   // Acceleration points for pairing purposes, per round from the first (missing rounds: 0); the
   // entry of the round to pair counts for its brackets, earlier ones for the float history.
   std::vector<TPoints> Virtual;

@@ -85,6 +85,9 @@ TRoundState::TRoundState(const TRoundInput& input) : Initial(input.InitialColour
       s.Down2 = f > 0;
       s.Up2 = f < 0;
     }
+    for (std::int32_t o : p.Apart)
+      if (o >= 0 && static_cast<std::size_t>(o) < n && stateOf[static_cast<std::size_t>(o)] >= 0)
+        s.Met.push_back(stateOf[static_cast<std::size_t>(o)]);
     for (const TRoundRecord& r : p.Rounds) {
       if (r.Kind == rkGame) {
         if (r.Colour != clNone) {

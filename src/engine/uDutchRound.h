@@ -30,7 +30,8 @@ struct TState {
   bool PabEligible = true;
   std::int32_t Unplayed = 0; // rounds without a played game
   bool Top = false;          // a topscorer (last round only)
-  std::vector<std::int32_t> Met; // state indices of the players met over the board, sorted
+  // State indices of the players met over the board or to be kept apart this round, sorted.
+  std::vector<std::int32_t> Met;
 };
 
 // The colour criteria of one pair: how many of the two miss what the criteria count.

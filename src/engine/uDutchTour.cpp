@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/uAbsences.h"
+#include "engine/uMustNotMeet.h"
 #include "evaluator/uStatisticsFunctions.h"
 #include "platform/uEventPump.h"
 #include "storage/uMsg.h"
@@ -56,9 +58,23 @@ std::int32_t TitleRank(TFIDETitle title) {
 
 dutch::TRoundRecord DutchRecord(const TTour& tour, std::int32_t player, std::int32_t round) {
   const TRoundEntry& e = PlayerAt(tour, player).Entries[static_cast<std::size_t>(round)];
-  const dutch::TPoints points = tour.EntryScore(e);
-  // A round without a desk is the pairing's free round.
-  if (e.Opponent == FreeOpponent || e.Opponent == NotPaired) return {dutch::rkPairingBye, -1, dutch::clNone, points};
+  const dutch::TPoints points = tour.EntryScore(player, round);
+  // A round at no desk: the pairing's free round, or a bye, a withdrawal or a late entry's
+  // missed round by what it is worth.
+  if (e.Opponent == FreeOpponent || e.Opponent == NotPaired) {
+    switch (RoundAbsence(tour, player, round)) {
+    case abPairingBye:
+      return {dutch::rkPairingBye, -1, dutch::clNone, points};
+    case abHalfBye:
+    case abLateHalf:
+      return {dutch::rkHalfBye, -1, dutch::clNone, points};
+    case abFullBye:
+    case abLateFree:
+      return {dutch::rkFullBye, -1, dutch::clNone, points};
+    default:
+      return {dutch::rkZeroBye, -1, dutch::clNone, points};
+    }
+  }
   // A desk without a black player (report files bring them): a bye by its result.
   if (e.Opponent < 0 || e.Opponent >= tour.PlayerCount) {
     if (e.Result == rsFree || e.Result == rsWin || e.Result == rsWinForfeit) return {dutch::rkFullBye, -1, dutch::clNone, points};
@@ -80,13 +96,17 @@ dutch::TRoundRecord DutchRecord(const TTour& tour, std::int32_t player, std::int
 }
 
 bool DutchPresent(const TTour& tour, std::int32_t player, std::int32_t round) {
-  // A desk without a black player is a bye known before the round was paired (report files
-  // bring them). Requested byes and withdrawals of rounds still to pair are not kept yet.
   if (round < tour.RoundCount) {
     const auto& entries = PlayerAt(tour, player).Entries;
-    if (static_cast<std::size_t>(round) < entries.size() && entries[static_cast<std::size_t>(round)].Opponent < 0) return false;
+    if (static_cast<std::size_t>(round) >= entries.size()) return false;
+    const TRoundEntry& e = entries[static_cast<std::size_t>(round)];
+    // At no desk: paired only when it was the pairing's free round. A desk without a black player
+    // is a bye known before the round was paired (report files bring them).
+    if (e.Opponent == FreeOpponent || e.Opponent == NotPaired) return RoundAbsence(tour, player, round) == abPairingBye;
+    return e.Opponent >= 0;
   }
-  return true;
+  // Requested byes, withdrawals and late entries.
+  return !IsAbsent(tour, player, round);
 }
 
 std::int32_t DutchPlannedRounds(const TTour& tour) {
@@ -100,7 +120,7 @@ dutch::TColour DutchInitialColour(const TTour& tour) {
   return c == fcBlack ? dutch::clBlack : dutch::clWhite;
 }
 
-dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round) {
+dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepApart) {
   dutch::TRoundInput in;
   in.TotalRounds = DutchPlannedRounds(tour);
   in.InitialColour = DutchInitialColour(tour);
@@ -109,11 +129,14 @@ dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round) {
   const std::vector<std::int32_t> numbers = PairingNumbers(tour);
   std::vector<std::vector<dutch::TPoints>> virtualPoints;
   if (tour.AcceleratedRounds > 0) virtualPoints = dutch::BakuVirtualPoints(n, tour.AcceleratedRounds, in.Scoring);
+  std::vector<std::vector<std::int32_t>> apart;
+  if (keepApart) apart = MustNotMeetLists(tour, round);
   for (std::int32_t p = 0; p < n; ++p) {
     dutch::TPlayerInput player;
     player.Tpn = numbers[static_cast<std::size_t>(p)];
     for (std::int32_t r = 0; r < round; ++r) player.Rounds.push_back(DutchRecord(tour, p, r));
     player.Present = DutchPresent(tour, p, round);
+    if (static_cast<std::size_t>(p) < apart.size()) player.Apart = apart[static_cast<std::size_t>(p)];
     if (!virtualPoints.empty()) player.Virtual = virtualPoints[static_cast<std::size_t>(player.Tpn - 1)];
     in.Players.push_back(std::move(player));
   }
@@ -155,12 +178,20 @@ bool CreateDutchRound(TTour& tour) {
     if (tour.FirstColour == fcDrawn && tour.DrawnColour == fcDrawn)
       tour.DrawnColour = RandomGenerator()() % 2 == 0 ? fcWhite : fcBlack;
   }
-  const dutch::TRoundOutput out = dutch::PairRound(DutchInput(tour, r), [] {
+  const dutch::TCancelHook pump = [] {
     EventPump().ProcessMessages();
     return PairingCancelFlag;
-  });
+  };
+  const dutch::TRoundOutput out = dutch::PairRound(DutchInput(tour, r), pump);
   if (out.Status != dutch::psPaired) {
-    Warning(Translate(out.Status == dutch::psCancelled ? "Pairing canceled." : "Pairing failed, can not begin next round."));
+    // Whether the players who must not meet are what stands in the way: the same round without them.
+    if (out.Status == dutch::psImpossible && RestrictsRound(tour, r) &&
+        dutch::PairRound(DutchInput(tour, r, false), pump).Status == dutch::psPaired)
+      Warning(Translate("Pairing failed, can not begin next round.") + "\n" +
+              Translate("The players who must not meet make the round impossible; without them it could be paired."));
+    else
+      Warning(Translate(out.Status == dutch::psCancelled || PairingCancelFlag ? "Pairing canceled."
+                                                                             : "Pairing failed, can not begin next round."));
     return false;
   }
   tour.RoundCount = r + 1;

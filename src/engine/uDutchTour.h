@@ -13,9 +13,9 @@
 // What a player's round `round` (from 0) was, as the pairing rules count it (games, forfeits,
 // byes and absences). The one place that knows how the tournament keeps unplayed rounds.
 dutch::TRoundRecord DutchRecord(const TTour& tour, std::int32_t player, std::int32_t round);
-// Whether a player is to be paired in round `round` (from 0): everybody but a player whose round
-// is a desk without a black player (a bye known in advance, as report files bring them). The
-// one place that knows who is absent: requested byes and withdrawals belong here.
+// Whether a player is (or was) to be paired in round `round` (from 0): not for a requested bye,
+// a withdrawal or a late entry's missed round, nor at a desk without a black player (a bye known
+// in advance, as report files bring them). The one place that knows who is absent.
 bool DutchPresent(const TTour& tour, std::int32_t player, std::int32_t round);
 // The number of rounds the tournament is to have (the last one pairs topscorers apart): the
 // planned rounds (the option "Rounds"), 0 when none are declared.
@@ -23,8 +23,9 @@ std::int32_t DutchPlannedRounds(const TTour& tour);
 // The initial colour of round 1 (for a draw: the colour it gave, or fcDrawn before it was made).
 dutch::TColour DutchInitialColour(const TTour& tour);
 
-// The pairing problem of round `round` (from 0): the rounds before it and who is to be paired.
-dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round);
+// The pairing problem of round `round` (from 0): the rounds before it, who is to be paired, and
+// (with keepApart) the players who must not meet in it.
+dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepApart = true);
 
 // Before the first round: the players in the order of the initial ranking (rating, then title
 // in FIDE's order GM, IM, WGM, FM, WIM, CM, WFM, WCM, then name), their lots renumbered 1, 2, ...

@@ -41,6 +41,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/uAbsences.h"
+#include "engine/uMustNotMeet.h"
 #include "engine/uPairingMatcher.h"
 #include "engine/uTour.h"
 #include "platform/uEventPump.h"
@@ -62,7 +64,7 @@ template <class T> const T& At(const std::vector<T>& v, std::int64_t i) {
 class TRoundSearch {
 public:
   TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, std::int32_t round, std::int32_t desks,
-               const std::vector<char>& eligible);
+               const std::vector<char>& eligible, bool mustNotMeet);
   bool Run();
 
 private:
@@ -111,7 +113,7 @@ private:
 };
 
 TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, std::int32_t round,
-                           std::int32_t desks, const std::vector<char>& eligible)
+                           std::int32_t desks, const std::vector<char>& eligible, bool mustNotMeet)
     : T(tour), Order(order), R(round), Desks(desks) {
   const std::int32_t n = static_cast<std::int32_t>(Order.size());
   PumpBelow = T.PlayerCount / 2 - 3;
@@ -151,17 +153,27 @@ TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, 
   }
   // Upper halves of the score groups: with the rating-based method a player looks for opponents
   // from the middle of its group on, so two players of the upper half never meet.
-  if (T.PairingType != ptOld)
-    for (std::int32_t f = 0; f < n;) {
+  // Players known to miss the round take no place in a score group.
+  if (T.PairingType != ptOld) { // the Dutch method outside a Swiss pairs as this one
+    std::vector<std::int32_t> places; // the positions in the order of the players who play
+    places.reserve(static_cast<std::size_t>(n));
+    for (std::int32_t j = 0; j < n; ++j)
+      if (!IsAbsent(T, At(Order, j), R)) places.push_back(j);
+    const auto count = static_cast<std::int32_t>(places.size());
+    auto position = [&](std::int32_t k) { return k < count ? At(places, k) : n; };
+    for (std::int32_t f = 0; f < count;) {
       std::int32_t l = f;
-      while (l + 1 < n && Player(At(Order, l + 1)).Score == Player(At(Order, f)).Score) ++l;
+      while (l + 1 < count &&
+             Player(At(Order, position(l + 1))).Score == Player(At(Order, position(f))).Score)
+        ++l;
       const std::int32_t s = (f + l + 1) / 2;
-      for (TVertex x = At(atOrAfter, f); x < At(atOrAfter, s); ++x) {
-        input.UpperFirst[static_cast<std::size_t>(x)] = At(atOrAfter, f);
-        input.UpperEnd[static_cast<std::size_t>(x)] = At(atOrAfter, s);
+      for (TVertex x = At(atOrAfter, position(f)); x < At(atOrAfter, position(s)); ++x) {
+        input.UpperFirst[static_cast<std::size_t>(x)] = At(atOrAfter, position(f));
+        input.UpperEnd[static_cast<std::size_t>(x)] = At(atOrAfter, position(s));
       }
       f = l + 1;
     }
+  }
   G = std::make_unique<TMatcher>(std::move(input));
 
   // Who may not meet: of two players, the one earlier in the order looks for its opponent, so its
@@ -194,6 +206,9 @@ TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, 
   };
   std::vector<std::vector<TVertex>> extra; // pairs only a later history names
   std::vector<TVertex> met;
+  // Pairs kept apart count as meetings; the lists name each pair from both sides.
+  std::vector<std::vector<std::int32_t>> apart;
+  if (mustNotMeet && RestrictsRound(T, R)) apart = MustNotMeetLists(T, R);
   for (TVertex x = 0; x < static_cast<TVertex>(m); ++x) {
     const std::int32_t p = At(Global, x);
     met.clear();
@@ -220,6 +235,9 @@ TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, 
     if (!extra.empty())
       met.insert(met.end(), extra[static_cast<std::size_t>(x)].begin(),
                  extra[static_cast<std::size_t>(x)].end());
+    if (!apart.empty())
+      for (const std::int32_t o : At(apart, p))
+        if (o < n && At(local, o) != NoVertex) met.push_back(At(local, o));
     G->AddMeetings(x, met);
   }
   BarrierOf.assign(m, 0);
@@ -682,7 +700,7 @@ void TRoundSearch::Write() {
 } // namespace
 
 bool SeatNextRound(TTour& tour, const std::vector<std::int32_t>& order, std::int32_t round,
-                   std::int32_t desks, const std::vector<char>& eligible) {
-  TRoundSearch search(tour, order, round, desks, eligible);
+                   std::int32_t desks, const std::vector<char>& eligible, bool mustNotMeet) {
+  TRoundSearch search(tour, order, round, desks, eligible, mustNotMeet);
   return search.Run();
 }

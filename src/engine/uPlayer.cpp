@@ -97,7 +97,17 @@ TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target) {
   fields.Federation = p.Federation;
   fields.FideId = p.FideId;
   fields.Sex = p.Sex < SexCount ? p.Sex : sxNone;
+  if (const TLateEntry* late = LateEntryOf(tour, target)) fields.Missed = late->Missed;
   return fields;
+}
+
+bool MissedPointsOffered(const TTour& tour, std::int32_t target) {
+  if (target >= tour.PlayerCount) return tour.RoundCount > 0;
+  return LateEntryOf(tour, target) != nullptr;
+}
+
+std::vector<std::string> MissedPointsChoices() {
+  return {Translate("None"), Translate("Half-point bye"), Translate("Free round's points")};
 }
 
 std::string PlayerDialogCaption(const TTour& tour, std::int32_t target) {
@@ -203,7 +213,12 @@ bool PlayerButtonOK(TTour& tour, std::int32_t target, const TPlayerFields& field
       Warning(ReplaceAllCopy(Translate("%1 must be digits only, at most 11."), "%1", Caption(ciFideId)));
       return false;
     }
-    if (target == tour.PlayerCount) tour.AddPlayer();
+    const bool added = target == tour.PlayerCount;
+    if (added) tour.AddPlayer();
+    // A player joining after rounds exist missed them, with the points the arbiter chose.
+    const TLateEntry* late = LateEntryOf(tour, target);
+    const std::int32_t firstRound = added ? tour.RoundCount : late != nullptr ? late->FirstRound : 0;
+    if (firstRound > 0) SetLateEntry(tour, target, firstRound, fields.Missed < MissedPointsCount ? fields.Missed : mpZero);
     TPlayer& p = tour.Players[static_cast<std::size_t>(target)];
     p.Lot = lot;
     p.Name = name;

@@ -20,6 +20,8 @@ struct TPlayerFields {
   std::string Federation;
   std::string FideId;
   std::int32_t Sex = sxNone; // an index into SexNames
+  // A player joining after rounds exist: the points of each missed round.
+  TMissedPoints Missed = mpZero;
 };
 
 // ---- The fields FIDE keeps of a player, as every form reads and shows them ----
@@ -40,6 +42,12 @@ bool ReadSex(std::string_view text, TSex& sex);
 
 // The fields for "Add..." (target = PlayerCount) or "Edit..." (target = an existing index).
 TPlayerFields PlayerFieldsFor(const TTour& tour, std::int32_t target);
+// Whether the dialog offers the points of the missed rounds: for a player added after rounds exist,
+// and for one who joined so.
+bool MissedPointsOffered(const TTour& tour, std::int32_t target);
+// "None", "Half-point bye", "Free round's points" (translated), in TMissedPoints order.
+std::vector<std::string> MissedPointsChoices();
+
 // "Add Player 4" / "Edit Player 2", translated.
 std::string PlayerDialogCaption(const TTour& tour, std::int32_t target);
 

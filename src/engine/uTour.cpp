@@ -183,19 +183,30 @@ void TTour::OrderPlayersByRank() {
         rank >= 0 && static_cast<std::size_t>(rank) < count && !seen[static_cast<std::size_t>(rank)];
     if (permutation) seen[static_cast<std::size_t>(rank)] = 1;
   }
+  // The records that name players follow them to their new places.
+  std::vector<std::int32_t> newIndex(count);
   if (permutation) {
     std::vector<TPlayer> ordered(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+      newIndex[i] = Players[i].Rank;
       ordered[static_cast<std::size_t>(Players[i].Rank)] = std::move(Players[i]);
+    }
     std::move(ordered.begin(), ordered.end(), Players.begin());
-    return;
+  } else {
+    std::vector<std::int32_t> at(count); // at[position] = the original index of the player there
+    for (std::size_t i = 0; i < count; ++i) at[i] = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < count; ++i)
+      for (std::size_t j = i; j < count; ++j)
+        if (Players[j].Rank == static_cast<std::int32_t>(i)) {
+          std::swap(Players[i], Players[j]);
+          std::swap(at[i], at[j]);
+          break;
+        }
+    for (std::size_t i = 0; i < count; ++i)
+      newIndex[static_cast<std::size_t>(at[i])] = static_cast<std::int32_t>(i);
   }
-  for (std::size_t i = 0; i < count; ++i)
-    for (std::size_t j = i; j < count; ++j)
-      if (Players[j].Rank == static_cast<std::int32_t>(i)) {
-        std::swap(Players[i], Players[j]);
-        break;
-      }
+  if (!Absences.Empty()) RenumberAbsences(Absences, newIndex);
+  if (!MustNotMeet.Pairs.empty()) RenumberMustNotMeet(MustNotMeet, newIndex);
 }
 
 void TTour::TruncateRounds(std::int32_t count) {
@@ -207,6 +218,7 @@ void TTour::TruncateRounds(std::int32_t count) {
   for (TPlayer& p : Players)
     if (p.Entries.size() > static_cast<std::size_t>(count)) p.Entries.resize(static_cast<std::size_t>(count));
   CurrentRound = std::min(CurrentRound, RoundCount - 1);
+  TruncateAbsences(Absences, count);
 }
 
 std::int32_t TTour::AddPlayer(const TPlayer& player) {
@@ -220,6 +232,13 @@ std::int32_t TTour::AddPlayer(const TPlayer& player) {
 std::int32_t TTour::EntryScore(const TRoundEntry& entry) const {
   if (entry.Opponent == FreeOpponent) return Scores[FreeRoundScore];
   return entry.Result < ResultCount ? Scores[entry.Result] : 0;
+}
+
+std::int32_t TTour::EntryScore(std::int32_t player, std::int32_t round) const {
+  const TRoundEntry& entry =
+      Players[static_cast<std::size_t>(player)].Entries[static_cast<std::size_t>(round)];
+  if (entry.Opponent != FreeOpponent || Absences.Empty()) return EntryScore(entry);
+  return AbsencePoints(*this, RoundAbsence(*this, player, round));
 }
 
 bool TTour::OutBefore(std::int32_t player, std::int32_t round) const {
@@ -252,7 +271,7 @@ void TTour::Recompute(bool allRounds) {
     TPlayer& p = Players[i];
     std::int64_t score = 0;
     for (std::int32_t r = 0; r <= last && static_cast<std::size_t>(r) < p.Entries.size(); ++r)
-      score += EntryScore(p.Entries[static_cast<std::size_t>(r)]);
+      score += EntryScore(static_cast<std::int32_t>(i), r);
     p.Score = ClampToInt32(score);
   }
 
@@ -443,6 +462,24 @@ void TTour::CreateRoundRobin() {
       if (pair < m / 2 - 1) mm = mm > 0 ? mm - 1 : m - 2;
     }
   }
+  if (Absences.Empty()) return;
+  // A player known to miss a round is left out of it: the game does not take place, and the
+  // opponent has the round free, as opposite the missing player of an odd field.
+  for (std::int32_t j = 0; j < RoundCount; ++j) {
+    TRound& round = Rounds[static_cast<std::size_t>(j)];
+    std::int32_t kept = 0;
+    for (std::int32_t d = 0; d < round.DeskCount; ++d) {
+      const TDesk desk = round.Desks[static_cast<std::size_t>(d)];
+      if (IsAbsent(*this, desk.White, j) || IsAbsent(*this, desk.Black, j)) {
+        for (std::int32_t seat : {desk.White, desk.Black})
+          Players[static_cast<std::size_t>(seat)].Entries[static_cast<std::size_t>(j)] = {FreeOpponent, 0, 0};
+        continue;
+      }
+      round.Desks[static_cast<std::size_t>(kept++)] = desk;
+    }
+    round.DeskCount = kept;
+    round.Desks.resize(static_cast<std::size_t>(kept));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -454,7 +491,7 @@ bool TTour::CreateNextRound() {
   std::vector<std::int32_t> order = RankPlayers(PairingType != ptOld);
   const std::int32_t r = RoundCount;
   LastPairingStats = {};
-  bool paired = false;
+  bool paired = false, blockedByRestrictions = false;
   try {
     const std::size_t count = order.size();
     RoundCount = r + 1;
@@ -465,15 +502,22 @@ bool TTour::CreateNextRound() {
       p.Entries.resize(static_cast<std::size_t>(RoundCount));
       p.Entries[static_cast<std::size_t>(r)] = {NotPaired, 0, 0};
       if (TourType == ttKnockOut) eligible[i] = p.EliminatedIn == -1;
+      // Players known to miss the round are not paired in it.
+      if (eligible[i] && IsAbsent(*this, static_cast<std::int32_t>(i), r)) eligible[i] = 0;
       eligibleCount += eligible[i];
     }
-    std::int32_t desks = (TourType == ttKnockOut ? eligibleCount : static_cast<std::int32_t>(count)) / 2;
+    const std::int32_t desks = eligibleCount / 2;
     if (Rounds.size() < static_cast<std::size_t>(RoundCount))
       Rounds.resize(static_cast<std::size_t>(RoundCount));
     TRound& round = Rounds[static_cast<std::size_t>(r)];
     round.Desks.assign(static_cast<std::size_t>(desks), TDesk{NotPaired, NotPaired, 0, ""});
     round.DeskCount = 0;
-    paired = SeatNextRound(*this, order, r, desks, eligible);
+    paired = SeatNextRound(*this, order, r, desks, eligible, true);
+    // Whether the players who must not meet are what stands in the way: the same round without them.
+    if (!paired && !PairingCancelFlag && RestrictsRound(*this, r)) {
+      blockedByRestrictions = SeatNextRound(*this, order, r, desks, eligible, false);
+      paired = false;
+    }
     if (paired) {
       for (std::size_t i = 0; i < count; ++i) {
         TRoundEntry& e = Players[i].Entries[static_cast<std::size_t>(r)];
@@ -487,6 +531,11 @@ bool TTour::CreateNextRound() {
     return false;
   }
   TruncateRounds(r);
-  Warning(Translate(PairingCancelFlag ? "Pairing canceled." : "Pairing failed, can not begin next round."));
+  if (blockedByRestrictions && !PairingCancelFlag)
+    Warning(Translate("Pairing failed, can not begin next round.") + "\n" +
+            Translate(
+                "The players who must not meet make the round impossible; without them it could be paired."));
+  else
+    Warning(Translate(PairingCancelFlag ? "Pairing canceled." : "Pairing failed, can not begin next round."));
   return false;
 }

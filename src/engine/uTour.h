@@ -6,9 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/uAbsences.h"
+#include "engine/uMustNotMeet.h"
 
 enum TTourType : std::uint8_t { ttSwiss, ttEvery, ttKnockOut };
 enum TPairingType : std::uint8_t { ptOld, ptFIDE, ptDutch };
@@ -107,6 +111,27 @@ struct TPlayer {
   std::int32_t EliminatedIn = -1;
 };
 
+// What a program keeps with one tournament object that is no part of the tournament itself (the
+// desktop program's undo history). A copy of the tournament starts without it, and a tournament
+// given another's content by copy assignment loses it (the content it described is gone); a move
+// takes it along.
+class TTourAttachment {
+public:
+  virtual ~TTourAttachment() = default;
+};
+class TAttachmentSlot {
+public:
+  TAttachmentSlot() = default;
+  TAttachmentSlot(const TAttachmentSlot&) {}
+  TAttachmentSlot& operator=(const TAttachmentSlot&) {
+    Value.reset();
+    return *this;
+  }
+  TAttachmentSlot(TAttachmentSlot&&) noexcept = default;
+  TAttachmentSlot& operator=(TAttachmentSlot&&) noexcept = default;
+  std::unique_ptr<TTourAttachment> Value;
+};
+
 // What a tournament report file held that the program has no field of its own for, kept with the
 // tournament so that the next report file gives it back.
 struct TReportDesk {
@@ -139,6 +164,8 @@ public:
   virtual ~TTour() = default;
   TTour(const TTour&) = default;
   TTour& operator=(const TTour&) = default;
+  TTour(TTour&&) = default;
+  TTour& operator=(TTour&&) = default;
 
   double StartTime = 0;
   std::string Name;
@@ -165,6 +192,10 @@ public:
   std::int32_t AcceleratedRounds = 0;
   // The standings order of the last Recompute (player indices, first place first).
   std::vector<std::int32_t> StandingsOrder;
+  // Requested byes, withdrawals and late entries (uAbsences), and who must not be paired together.
+  TAbsences Absences;
+  TMustNotMeet MustNotMeet;
+  TAttachmentSlot Attachment;
 
   std::string RoundDescription(std::int32_t round) const;
   std::string RoundSuffix(std::int32_t round) const;
@@ -182,7 +213,12 @@ public:
   std::int32_t AddPlayer(const TPlayer& player = {});
 
   // Points of one round entry: a free round scores FreeRoundScore whatever its result byte says.
+  // A round at no desk may be a bye or an absence worth something else: EntryScore(player, round)
+  // scores those.
   std::int32_t EntryScore(const TRoundEntry& entry) const;
+  // Points of a player's round: the result at the desk, or what the round at no desk is worth
+  // (uAbsences: the free round, a requested bye, a withdrawal, a late entry's missed round).
+  std::int32_t EntryScore(std::int32_t player, std::int32_t round) const;
   // In single elimination: whether the player had lost so many games before the round (0-based)
   // that they no longer play in it.
   bool OutBefore(std::int32_t player, std::int32_t round) const;

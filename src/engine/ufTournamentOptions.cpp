@@ -3,6 +3,7 @@
 
 #include "engine/ufTournamentOptions.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <string_view>
@@ -38,10 +39,42 @@ TTourOptionsFields TourOptionsFields(const TTour& tour) {
   f.Lose = NumberToText(tour.Scores[LoseScore], 1, ofDisplay);
   f.Free = NumberToText(tour.Scores[FreeRoundScore], 1, ofDisplay);
   f.Aborted = NumberToText(tour.Scores[AbortScore], 1, ofDisplay);
+  f.AvoidSameClub = NumberToText(tour.MustNotMeet.SameClubRounds, 0, ofDisplay);
+  f.ForbiddenPairs = tour.MustNotMeet.Pairs;
   f.FirstColour = tour.FirstColour;
   f.Accelerated = tour.AcceleratedRounds > 0;
   f.AcceleratedRounds = tour.AcceleratedRounds > 0 ? NumberToText(tour.AcceleratedRounds, 0, ofDisplay) : "";
   return f;
+}
+
+std::vector<std::string> PairPlayerChoices(const TTour& tour) {
+  std::vector<std::string> choices;
+  const std::int32_t count = std::min<std::int32_t>(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TPlayer& p = tour.Players[static_cast<std::size_t>(i)];
+    choices.push_back(p.Name + " (" + NumberToText(p.Lot, 0, ofDisplay) + ")");
+  }
+  return choices;
+}
+
+std::string ForbiddenPairText(const TTour& tour, const TForbiddenPair& pair) {
+  auto name = [&](std::int32_t p) {
+    return p >= 0 && p < tour.PlayerCount && static_cast<std::size_t>(p) < tour.Players.size()
+               ? tour.Players[static_cast<std::size_t>(p)].Name
+               : "#" + std::to_string(static_cast<std::int64_t>(p) + 1);
+  };
+  return name(pair.First) + " - " + name(pair.Second);
+}
+
+std::string AddForbiddenPair(const TTour& tour, std::vector<TForbiddenPair>& pairs, std::int32_t a, std::int32_t b) {
+  if (a < 0 || b < 0 || a >= tour.PlayerCount || b >= tour.PlayerCount) return Translate("Choose two players.");
+  if (a == b) return Translate("A player cannot be kept apart from himself.");
+  const TForbiddenPair pair = a < b ? TForbiddenPair{a, b} : TForbiddenPair{b, a};
+  if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end())
+    return ReplaceParams(Translate("%1 and %2 are kept apart already."),
+                         {tour.Players[static_cast<std::size_t>(a)].Name, tour.Players[static_cast<std::size_t>(b)].Name});
+  pairs.insert(std::lower_bound(pairs.begin(), pairs.end(), pair), pair);
+  return {};
 }
 
 bool PairingEnabled(std::int32_t tourType) {
@@ -101,6 +134,12 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     tour.Scores[LoseCScore] = tour.Scores[LoseScore];
     tour.Scores[FreeRoundScore] = points(fields.Free, 10);
     tour.Scores[AbortScore] = points(fields.Aborted, 0);
+    if (fields.AvoidSameClub)
+      tour.MustNotMeet.SameClubRounds = TextToInt(*fields.AvoidSameClub, true, 0, 0, maxInt - 1);
+    if (fields.ForbiddenPairs) {
+      tour.MustNotMeet.Pairs = *fields.ForbiddenPairs;
+      SortMustNotMeet(tour.MustNotMeet);
+    }
     if (tour.RoundCount == 0 && tour.TourType == ttSwiss && tour.PairingType == ptDutch) {
       if (fields.FirstColour >= 0 && fields.FirstColour < FirstColourCount)
         tour.FirstColour = static_cast<TFirstColour>(fields.FirstColour);

@@ -3,6 +3,7 @@
 // the refusals and store order of its OK button. The dialog window only binds its fields to these.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct TTourOptionsFields {
   std::string Rounds;        // the planned rounds; empty: taken from the field (RoundsDefault)
   std::string RoundsDefault; // read-only: what an empty Rounds stands for
   std::string Win, Draw, Lose, Free, Aborted; // points, one decimal
+  // "Avoid players of the same club" in rounds 1 to this number ("0" or empty: off), and the pairs
+  // that must not meet; each is stored only when set, so fields made without them keep the values.
+  std::optional<std::string> AvoidSameClub;
+  std::optional<std::vector<TForbiddenPair>> ForbiddenPairs;
   std::string RoundIndex, RoundCount;         // read-only
   std::string AvgRating;                      // read-only
   // The FIDE Dutch System's options.
@@ -45,5 +50,12 @@ enum TTourOptionsOutcome : std::uint8_t {
   toStored,  // everything stored: the dialog closes
   toFailed   // an input error was shown; the values before it are stored, the dialog stays open
 };
+// The players the pair fields offer: "Name (lot)" in list order.
+std::vector<std::string> PairPlayerChoices(const TTour& tour);
+// A pair as its list shows it: "Anna Alpha - Bert Beta".
+std::string ForbiddenPairText(const TTour& tour, const TForbiddenPair& pair);
+// Adds a pair to the dialog's list (kept sorted); "" when added, otherwise why not (translated).
+std::string AddForbiddenPair(const TTour& tour, std::vector<TForbiddenPair>& pairs, std::int32_t a, std::int32_t b);
+
 // ButtonOkClick. After toStored and toFailed the caller marks the document changed and refreshes.
 TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& fields);

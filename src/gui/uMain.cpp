@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "documents/uMenuModel.h"
 #include "gui/uMenuBinder.h"
 #include "gui/uQtEventPump.h"
 #include "gui/uRWWidgets.h"
@@ -35,6 +36,7 @@
 #include "tournament/uHtmlExport.h"
 #include "tournament/uMainCommands.h"
 #include "tournament/uPlayerImport.h"
+#include "tournament/uUndo.h"
 
 namespace {
 
@@ -167,6 +169,7 @@ void TfMain::CreateMenus() {
     return menu;
   };
   File1 = addMenu("File1", "&File");
+  Edit1 = addMenu("Edit1", "&Edit");
   Tournament1 = addMenu("Tournament1", "&Tournament");
   View1 = addMenu("View1", "&View");
   Options1 = addMenu("Options1", "&Options");
@@ -193,6 +196,17 @@ void TfMain::CreateMenus() {
   Exit1->setObjectName("Exit1");
   Exit1->setShortcut(QKeySequence::Quit);
   connect(Exit1, &QAction::triggered, this, &QWidget::close);
+
+  // Undo and redo work in every window of the program: the view windows take the items too.
+  Undo1 = Edit1->addAction("&Undo");
+  Undo1->setObjectName("Undo1");
+  Undo1->setShortcut(QKeySequence("Ctrl+Z"));
+  connect(Undo1, &QAction::triggered, this, [this] { Guarded([this] { Undo1Click(); }); });
+  Redo1 = Edit1->addAction("&Redo");
+  Redo1->setObjectName("Redo1");
+  Redo1->setShortcut(QKeySequence("Ctrl+Shift+Z"));
+  connect(Redo1, &QAction::triggered, this, [this] { Guarded([this] { Redo1Click(); }); });
+  for (QAction* item : {Undo1, Redo1}) item->setProperty("noTranslate", true);
 
   // The search lets events through while it runs: the pairing starts from the event loop, not
   // from inside the menu's own handling of the click.
@@ -268,6 +282,9 @@ void TfMain::CreateMenus() {
 }
 
 void TfMain::UpdateDocumentUI() {
+  // A document that is not modified is as it was loaded or saved: that is where undoing returns to.
+  const TOpenedFileItem* item = OpenedFiles.ActiveItem();
+  if (ActiveTour != nullptr && item != nullptr && !item->Modified) TUndoHistory::Of(*ActiveTour).MarkSaved();
   FileCommands->Sync();
   WindowCommands->Sync();
   // The document commands' items may have been made again: they get their images and their place on the bar.
@@ -286,8 +303,18 @@ void TfMain::UpdateMenus() {
     item->setEnabled(state.Enabled(item->objectName().toStdString()));
   FileExtensions1->setVisible(static_cast<bool>(OnFileExtensions));
   Select1->menuAction()->setEnabled(state.Select);
-  for (QMenu* menu : {File1, View1, Options1, Window1, Help1})
+  for (QMenu* menu : {File1, Edit1, View1, Options1, Window1, Help1})
     menu->menuAction()->setEnabled(state.OtherMenus);
+  // The captions name the step ("Undo Result"); they are made in the current language.
+  const TUndoHistory* history = ActiveTour != nullptr ? &TUndoHistory::Of(*ActiveTour) : nullptr;
+  std::vector<TMenuEntry> undoItems(2);
+  undoItems[0].Caption = MenuText(history ? history->UndoCaption() : Translate("Undo"));
+  undoItems[1].Caption = MenuText(history ? history->RedoCaption() : Translate("Redo"));
+  AutoHotkeys(undoItems); // each item keeps a key of its own whatever the language
+  Undo1->setText(QString::fromStdString(undoItems[0].Caption));
+  Redo1->setText(QString::fromStdString(undoItems[1].Caption));
+  Undo1->setEnabled(history != nullptr && history->CanUndo() && !PairingRunning);
+  Redo1->setEnabled(history != nullptr && history->CanRedo() && !PairingRunning);
   SelectRounds->Sync();
   // The round items are data: their captions were made in the current language already.
   for (QAction* item : Select1->actions()) item->setProperty("noTranslate", true);
@@ -300,6 +327,7 @@ void TfMain::TranslateTexts(const std::function<QString(const QString&)>&) {
 
 void TfMain::Refresh() {
   if (ActiveTour != nullptr) RefreshStandings(*ActiveTour);
+  RecordChange();
   if (fTable != nullptr) fTable->ViewRefresh();
   if (fDesk != nullptr) fDesk->ViewRefresh();
   SetTournamentName(ActiveTour != nullptr ? QString::fromStdString(ActiveTour->Name) : QString());
@@ -308,6 +336,34 @@ void TfMain::Refresh() {
 
 void TfMain::MarkModified() {
   OpenedFiles.Modified();
+  // A change that is not followed by a refresh (a comment) is recorded once its command is done.
+  QTimer::singleShot(0, this, [this] {
+    RecordChange();
+    UpdateMenus();
+  });
+}
+
+void TfMain::RecordChange() {
+  // A running search holds a half-seated round: its end records the round.
+  if (ActiveTour != nullptr && !PairingRunning) TUndoHistory::Of(*ActiveTour).Record(*ActiveTour);
+}
+
+void TfMain::Undo1Click() {
+  if (ActiveTour != nullptr && !PairingRunning) AfterUndo(TUndoHistory::Of(*ActiveTour).Undo(*ActiveTour));
+}
+
+void TfMain::Redo1Click() {
+  if (ActiveTour != nullptr && !PairingRunning) AfterUndo(TUndoHistory::Of(*ActiveTour).Redo(*ActiveTour));
+}
+
+void TfMain::AfterUndo(bool changed) {
+  if (!changed) return;
+  if (TUndoHistory::Of(*ActiveTour).AtSaved())
+    OpenedFiles.ResetModified();
+  else
+    OpenedFiles.Modified();
+  Refresh();
+  update();
 }
 
 void TfMain::PairingStateChanged() {

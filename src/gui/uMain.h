@@ -55,6 +55,8 @@ public:
   void CheckPairings1Click();
   void TournamentOptions1Click();
   void ArangeWindows1Click();
+  void Undo1Click();
+  void Redo1Click();
   // The tournament options dialog for a tournament (the active one, or a new one before it is
   // active); made once.
   void ShowTournamentOptions(TTour& tour);
@@ -66,6 +68,7 @@ public:
   void RWOptions(TDIniFile& ini, bool save);
 
   QMenu* File1 = nullptr;
+  QMenu* Edit1 = nullptr; // "Undo <what>" and "Redo <what>" of the active tournament
   QMenu* Tournament1 = nullptr;
   QMenu* View1 = nullptr;
   QMenu* Options1 = nullptr;
@@ -92,6 +95,8 @@ public:
   QAction* Table1 = nullptr;       // "View Table": checked while the table window is shown
   QAction* DeskResults1 = nullptr; // "View Desks": checked while the desks window is shown
   QAction* ArangeWindows1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
 
   // The two view windows, made when the main window is first shown.
   TfTable* fTable = nullptr;
@@ -135,6 +140,10 @@ private:
   // triesLeft checks, 50 ms apart).
   void ArrangeWhenFramed(int triesLeft);
   void PairingStateChanged();
+  // The change just made becomes a step of the active tournament's undo history.
+  void RecordChange();
+  // After an undo or redo: the document is modified unless it is back where it was saved.
+  void AfterUndo(bool changed);
 
   QString FTournamentName;
   TDIniFile* FOptions = nullptr;

@@ -42,9 +42,14 @@ TfDesk::TfDesk(TfMain& main) : TViewWindow(main, "fDesk", main.DeskResults1) {
                                   DViewDesk->MeasureWidth(caption)),
                          false, false, info.Alignment);
   }
-  DViewDesk->OnGetData = [](TDViewState&, std::string& data, std::int32_t column, std::int32_t row,
-                            const TRect&) {
-    if (ActiveTour != nullptr) data = DeskCellText(*ActiveTour, column, row);
+  DViewDesk->OnGetData = [this](TDViewState&, std::string& data, std::int32_t column, std::int32_t row,
+                                const TRect&) {
+    if (ActiveTour == nullptr) return;
+    const std::int32_t desks = DeskRowCount(ActiveTour);
+    if (row < desks)
+      data = DeskCellText(*ActiveTour, column, row);
+    else if (static_cast<std::size_t>(row - desks) < Unseated.size())
+      data = UnseatedCellText(*ActiveTour, column, Unseated[static_cast<std::size_t>(row - desks)]);
   };
   PopupMenuDesks = new QMenu(this);
   PopupMenuDesks->setObjectName("PopupMenuDesks");
@@ -55,6 +60,7 @@ TfDesk::TfDesk(TfMain& main) : TViewWindow(main, "fDesk", main.DeskResults1) {
   for (std::size_t i = 0; i < Items.size(); ++i) {
     const TDeskMenuItem& item = DeskMenuItems[i];
     if (i == static_cast<std::size_t>(ResultCount)) PopupMenuDesks->addSeparator()->setObjectName("N1");
+    if (i == static_cast<std::size_t>(FirstHandPairingItem)) PopupMenuDesks->addSeparator()->setObjectName("N2");
     QAction* action = PopupMenuDesks->addAction(Q(item.Caption));
     action->setObjectName(item.Name);
     action->setData(item.Tag);
@@ -114,7 +120,9 @@ void TfDesk::SetTexts() {
 
 void TfDesk::DoRefresh() {
   SetTexts();
-  DViewDesk->SetRowCount(DeskRowCount(ActiveTour));
+  Unseated = ActiveTour != nullptr ? UnseatedPlayers(*ActiveTour, ActiveTour->CurrentRound)
+                                   : std::vector<std::int32_t>();
+  DViewDesk->SetRowCount(DeskRowCount(ActiveTour) + static_cast<std::int32_t>(Unseated.size()));
   DViewDesk->DataChanged();
   UpdateEnabled();
 }
@@ -123,6 +131,17 @@ void TfDesk::UpdateEnabled() {
   // The keys follow the items: in the presentation they do nothing.
   const bool enabled = DeskMenuEnabled(ActiveTour, PairingRunning);
   for (QAction* action : Items) action->setEnabled(enabled);
+  // A round can be paired by hand only while none of its games has a result.
+  const bool byHand = HandPairingMenuEnabled(ActiveTour, PairingRunning);
+  for (std::size_t i = FirstHandPairingItem; i < Items.size(); ++i) Items[i]->setEnabled(byHand);
+}
+
+void TfDesk::HandPairingClick(int tag) {
+  if (!HandPairingMenuEnabled(ActiveTour, PairingRunning)) return;
+  if (!HandPairingCommand(*ActiveTour, tag, CommandRows(), Unseated)) return;
+  DViewDesk->ClearSelection();
+  Main.MarkModified();
+  Main.Refresh();
 }
 
 void TfDesk::PopupMenuDesksPopup() {
@@ -140,6 +159,8 @@ void TfDesk::ItemClick(int tag) {
   if (!DeskMenuEnabled(ActiveTour, PairingRunning)) return;
   if (tag == SwapPlayersTag) {
     SwapPlayers1Click();
+  } else if (tag <= ExchangeTag) {
+    HandPairingClick(tag);
   } else if (tag == CommentTag) {
     Comment1Click();
   } else {
@@ -152,7 +173,7 @@ void TfDesk::SetResult1Click(int tag) {
   if (!SetResult(*ActiveTour, rows, tag)) return;
   Main.MarkModified();
   Main.Refresh();
-  const std::int32_t next = DeskRowAfterResult(rows, DViewDesk->RowCount());
+  const std::int32_t next = DeskRowAfterResult(rows, DeskRowCount(ActiveTour));
   if (next >= 0)
     DViewDesk->Select(std::max(DViewDesk->FocusedColumn(), 0), DViewDesk->PositionOf(next), ssNone);
 }

@@ -43,9 +43,12 @@ private:
   void SetResult1Click(int tag);
   void SwapPlayers1Click();
   void Comment1Click();
+  void HandPairingClick(int tag);
   void UpdateEnabled();
   void SetTexts();
   std::vector<std::int32_t> CommandRows() const;
 
   QActionGroup* Results = nullptr;
+  // The players at no desk of the shown round, listed below the desks (made again at each refresh).
+  std::vector<std::int32_t> Unseated;
 };

@@ -16,8 +16,10 @@
 
 #include "documents/uMenuModel.h"
 #include "engine/uTexts.h"
+#include "gui/uDialogButtons.h"
 #include "gui/uTranslateForm.h"
 #include "storage/uMsg.h"
+#include "text/uDictionary.h"
 #include "text/uInputFormat.h"
 
 namespace {
@@ -67,6 +69,8 @@ TfPlayer::TfPlayer(TMainCommandHost host, QWidget* parent) : QDialog(parent), FH
   ComboBoxFIDETitle->setProperty("noTranslate", true);
   for (const char* sex : SexNames) ComboBoxSex->addItem(sex);
   ComboBoxSex->setProperty("noTranslate", true);
+  ComboBoxMissed = Field(this, "ComboBoxMissed", false);
+  ComboBoxMissed->setProperty("noTranslate", true);
 
   // The labels are the translated captions of the caption table, each with a key of its own that
   // moves the focus to its field.
@@ -82,18 +86,15 @@ TfPlayer::TfPlayer(TMainCommandHost host, QWidget* parent) : QDialog(parent), FH
     form->addRow(label, field);
     Labels[i] = label;
   }
+  LabelMissed = new QLabel(this);
+  LabelMissed->setObjectName("LabelMissed");
+  LabelMissed->setProperty("noTranslate", true);
+  LabelMissed->setBuddy(ComboBoxMissed);
+  form->addRow(LabelMissed, ComboBoxMissed);
   SetLabels();
 
-  ButtonOK = new QPushButton("&OK", this);
-  ButtonOK->setObjectName("ButtonOK");
-  ButtonOK->setDefault(true);
-  ButtonCancel = new QPushButton("&Cancel", this);
-  ButtonCancel->setObjectName("ButtonCancel");
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-  buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+  QDialogButtonBox* buttons = OkCancelButtons(this, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TfPlayer::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -117,8 +118,12 @@ void TfPlayer::SetLabels() {
     entry.Caption = MenuText(Caption(caption));
     entries.push_back(std::move(entry));
   }
+  TMenuEntry missed;
+  missed.Caption = MenuText(Translate("Missed Rounds"));
+  entries.push_back(std::move(missed));
   AutoHotkeys(entries, "oc"); // the buttons' keys
   for (std::size_t i = 0; i < Labels.size(); ++i) Labels[i]->setText(Q(entries[i].Caption));
+  if (LabelMissed != nullptr) LabelMissed->setText(Q(entries.back().Caption));
 }
 
 void TfPlayer::TranslateTexts(const std::function<QString(const QString&)>&) {
@@ -136,6 +141,7 @@ TPlayerFields TfPlayer::Fields() const {
   fields.Federation = ComboBoxFederation->currentText().toStdString();
   fields.FideId = ComboBoxFideId->currentText().toStdString();
   fields.Sex = ComboBoxSex->currentIndex();
+  if (ComboBoxMissed->currentIndex() >= 0) fields.Missed = static_cast<TMissedPoints>(ComboBoxMissed->currentIndex());
   return fields;
 }
 
@@ -153,6 +159,12 @@ bool TfPlayer::Execute(TTour& tour, std::int32_t target) {
   Fill(ComboBoxFederation, PlayerFederations(tour), fields.Federation);
   Fill(ComboBoxFideId, {}, fields.FideId);
   ComboBoxSex->setCurrentIndex(fields.Sex);
+  ComboBoxMissed->clear();
+  for (const std::string& choice : MissedPointsChoices()) ComboBoxMissed->addItem(Q(choice));
+  ComboBoxMissed->setCurrentIndex(fields.Missed);
+  const bool late = MissedPointsOffered(tour, target);
+  LabelMissed->setVisible(late);
+  ComboBoxMissed->setVisible(late);
   const bool stored = exec() == QDialog::Accepted;
   FTour = nullptr;
   return stored;

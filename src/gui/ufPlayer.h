@@ -41,6 +41,9 @@ public:
   QComboBox* ComboBoxFederation = nullptr;
   QComboBox* ComboBoxFideId = nullptr;
   QComboBox* ComboBoxSex = nullptr;
+  // A late entry's points for the rounds missed; shown only when the dialog offers them.
+  QComboBox* ComboBoxMissed = nullptr;
+  QLabel* LabelMissed = nullptr;
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
 

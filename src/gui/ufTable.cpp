@@ -9,6 +9,7 @@
 #include "gui/uDView.h"
 #include "gui/uMain.h"
 #include "gui/uRWWidgets.h"
+#include "gui/ufAbsence.h"
 #include "gui/ufPlayer.h"
 #include "shell/uCommon.h"
 #include "storage/uDIniFile.h"
@@ -77,6 +78,19 @@ TfTable::TfTable(TfMain& main) : TViewWindow(main, "fTable", main.Table1) {
   PopupMenuTable->setDefaultAction(Edit1);
   Delete1 = item(PopupMenuTable, "Delete1", "Delete...", 0, [](TfTable* self, int) { self->DeleteClick(); });
   PopupMenuTable->addSeparator();
+  // The tournament day: who misses a round, and who must not be paired with whom.
+  Absence1 = item(PopupMenuTable, "Absence1", "&Byes and Withdrawals...", 0,
+                  [](TfTable* self, int) { self->AbsenceClick(); });
+  Absence1->setShortcut(QKeySequence("Ctrl+B"));
+  Absence1->setShortcutContext(Qt::WidgetShortcut);
+  DViewTable->addAction(Absence1);
+  KeepApart1 = item(PopupMenuTable, "KeepApart1", "&Keep Apart", 1, [](TfTable* self, int) {
+    self->Table->KeepApartCommand(true, self->Host);
+  });
+  AllowToMeet1 = item(PopupMenuTable, "AllowToMeet1", "Allow to &Meet", 0, [](TfTable* self, int) {
+    self->Table->KeepApartCommand(false, self->Host);
+  });
+  PopupMenuTable->addSeparator();
   ImportPlayers1 = item(PopupMenuTable, "ImportPlayers1", "Import Players...", 0,
                         [](TfTable* self, int) { self->ImportPlayersClick(); });
   ReorderLot1 = PopupMenuTable->addMenu("Reorder Lots");
@@ -97,6 +111,12 @@ TfTable::TfTable(TfMain& main) : TViewWindow(main, "fTable", main.Table1) {
       AddEditClick(0);
   };
   DViewTable->OnKeyDown = [this](TDViewState& grid, TKeyCode& key, TShiftState shift) {
+    // Ctrl+B reaches the grid when the item is disabled for a menu shown without a selection.
+    if (shift == ssCtrl && key == KeyOf('B')) {
+      key = kcNone;
+      AbsenceClick();
+      return;
+    }
     if (shift != ssNone) return;
     if (key == kcReturn) {
       key = kcNone;
@@ -131,7 +151,7 @@ void TfTable::RWOptions(TDIniFile& ini, bool save) {
 
 void TfTable::DoRefresh() {
   const bool active = ActiveTour != nullptr;
-  for (QAction* action : {Add1, Edit1, Delete1, ShowStatistics1}) action->setEnabled(active);
+  for (QAction* action : {Add1, Edit1, Delete1, ShowStatistics1, Absence1}) action->setEnabled(active);
   setWindowTitle(QString::fromStdString(TableCaption(ActiveTour)));
   Table->Refresh();
 }
@@ -148,6 +168,9 @@ void TfTable::UpdatePopup() {
   for (QAction* action : {ReorderLots1, RandomizeLots2, RandomizeLots1})
     action->setEnabled(state.ReorderLots);
   ShowStatistics1->setEnabled(state.ShowStatistics);
+  Absence1->setEnabled(state.Absence);
+  KeepApart1->setEnabled(state.KeepApart);
+  AllowToMeet1->setEnabled(state.AllowToMeet);
 }
 
 void TfTable::PopupAt(const QPoint& viewportPoint) {
@@ -185,6 +208,14 @@ void TfTable::ReorderLotsClick(int tag) {
 void TfTable::ImportPlayersClick() {
   if (ActiveTour != nullptr && Table->MenuState().ImportPlayers)
     ImportPlayersCommand(*ActiveTour, MainIni(), Host);
+}
+
+void TfTable::AbsenceClick() {
+  TTour* tour = ActiveTour;
+  const std::vector<std::int32_t> players = Table->EditTargets();
+  if (tour == nullptr || players.empty()) return;
+  if (fAbsence == nullptr) fAbsence = new TfAbsence(Host, this);
+  fAbsence->Execute(*tour, players);
 }
 
 void TfTable::ShowStatisticsClick() {

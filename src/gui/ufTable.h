@@ -13,6 +13,7 @@
 class QMenu;
 class TDView;
 class TfPlayer;
+class TfAbsence;
 
 class TfTable : public TViewWindow, public TTranslatable {
   Q_OBJECT
@@ -41,6 +42,9 @@ public:
   QAction* RandomizeLots2 = nullptr; // by rating
   QAction* RandomizeLots1 = nullptr; // randomly
   QAction* ShowStatistics1 = nullptr;
+  QAction* Absence1 = nullptr;     // "Byes and Withdrawals..."
+  QAction* KeepApart1 = nullptr;   // the two selected players must not meet
+  QAction* AllowToMeet1 = nullptr; // ... may meet again
   std::unique_ptr<TTableGrid> Table;
 
 protected:
@@ -55,6 +59,9 @@ private:
   void ReorderLotsClick(int tag);
   void ImportPlayersClick();
   void ShowStatisticsClick();
+  void AbsenceClick();
+
+  TfAbsence* fAbsence = nullptr;
 
   TMainCommandHost Host;
   TfPlayer* fPlayer = nullptr;

@@ -7,7 +7,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +18,7 @@
 #include "gui/uRWWidgets.h"
 #include "gui/uTranslateForm.h"
 #include "shell/uCommon.h"
+#include "storage/uMsg.h"
 #include "text/uInputFormat.h"
 
 namespace {
@@ -119,6 +122,49 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   ComboBoxFreeRoundScore = pointsRow("ComboBoxFreeRoundScore", "&Free");
   ComboBoxAbortScore = pointsRow("ComboBoxAbortScore", "&Aborted");
 
+  // Who must not be paired with whom.
+  auto* apart = new QGroupBox("Players Who Must Not Meet", this);
+  apart->setObjectName("GroupBoxMustNotMeet");
+  auto* apartLayout = new QGridLayout(apart);
+  ComboBoxAvoidSameClub = Combo(apart, "ComboBoxAvoidSameClub", true, 6);
+  for (const char* rounds : {"0", "1", "2", "3", "4", "5"}) ComboBoxAvoidSameClub->addItem(rounds);
+  auto* sameClub = new QLabel("Avoid players of the same clu&b in rounds 1 to", apart);
+  sameClub->setBuddy(ComboBoxAvoidSameClub);
+  ListBoxMustNotMeet = new QListWidget(apart);
+  ListBoxMustNotMeet->setObjectName("ListBoxMustNotMeet");
+  ListBoxMustNotMeet->setMinimumHeight(ListBoxMustNotMeet->fontMetrics().height() * 5);
+  auto* listLabel = new QLabel("Pairs kept apart (&no pairing between them)", apart);
+  listLabel->setBuddy(ListBoxMustNotMeet);
+  ComboBoxPairFirst = Combo(apart, "ComboBoxPairFirst", false, 22);
+  ComboBoxPairSecond = Combo(apart, "ComboBoxPairSecond", false, 22);
+  auto* first = new QLabel("&Keep apart", apart);
+  first->setBuddy(ComboBoxPairFirst);
+  auto* second = new QLabel("wit&h", apart);
+  second->setBuddy(ComboBoxPairSecond);
+  ButtonAddPair = new QPushButton("Add Pa&ir", apart);
+  ButtonAddPair->setObjectName("ButtonAddPair");
+  ButtonAddPair->setAutoDefault(false);
+  ButtonRemovePair = new QPushButton("Remo&ve Pair", apart);
+  ButtonRemovePair->setObjectName("ButtonRemovePair");
+  ButtonRemovePair->setAutoDefault(false);
+  ComboBoxAvoidSameClub->setMaximumWidth(ComboBoxAvoidSameClub->fontMetrics().averageCharWidth() * 6 + 40);
+  ComboBoxAvoidSameClub->setToolTip("0: players of the same club may meet in every round");
+  ListBoxMustNotMeet->setMaximumHeight(ListBoxMustNotMeet->fontMetrics().height() * 7);
+  // The option, the list with its removal, and the line that adds a pair: "Keep apart A with B".
+  apartLayout->addWidget(sameClub, 0, 0, 1, 4);
+  apartLayout->addWidget(ComboBoxAvoidSameClub, 0, 4);
+  apartLayout->addWidget(listLabel, 1, 0, 1, 5);
+  apartLayout->addWidget(ListBoxMustNotMeet, 2, 0, 1, 4);
+  apartLayout->addWidget(ButtonRemovePair, 2, 4, Qt::AlignTop);
+  apartLayout->addWidget(first, 3, 0);
+  apartLayout->addWidget(ComboBoxPairFirst, 3, 1);
+  apartLayout->addWidget(second, 3, 2);
+  apartLayout->addWidget(ComboBoxPairSecond, 3, 3);
+  apartLayout->addWidget(ButtonAddPair, 3, 4);
+  apartLayout->setColumnStretch(1, 1);
+  apartLayout->setColumnStretch(3, 1);
+  connect(ButtonAddPair, &QPushButton::clicked, this, &TfTournamentOptions::ButtonAddPairClick);
+  connect(ButtonRemovePair, &QPushButton::clicked, this, &TfTournamentOptions::ButtonRemovePairClick);
   GroupBoxDutch = new QGroupBox("FIDE Dutch System", this);
   GroupBoxDutch->setObjectName("GroupBoxDutch");
   auto* dutch = new QFormLayout(GroupBoxDutch);
@@ -158,6 +204,7 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   fields->addLayout(side);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
+  layout->addWidget(apart);
   layout->addSpacing(6);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -205,6 +252,16 @@ void TfTournamentOptions::FormShow() {
   ComboBoxLoseScore->setEditText(Q(f.Lose));
   ComboBoxFreeRoundScore->setEditText(Q(f.Free));
   ComboBoxAbortScore->setEditText(Q(f.Aborted));
+  ComboBoxAvoidSameClub->setEditText(Q(f.AvoidSameClub.value_or("0")));
+  Pairs = f.ForbiddenPairs.value_or(std::vector<TForbiddenPair>{});
+  ComboBoxPairFirst->clear();
+  ComboBoxPairSecond->clear();
+  for (const std::string& player : PairPlayerChoices(*Tour)) {
+    ComboBoxPairFirst->addItem(Q(player));
+    ComboBoxPairSecond->addItem(Q(player));
+  }
+  for (QComboBox* combo : {ComboBoxPairFirst, ComboBoxPairSecond}) combo->setProperty("noTranslate", true);
+  FillPairs();
   ComboBoxFirstColour->setCurrentIndex(f.FirstColour);
   {
     const QSignalBlocker silent(CheckBoxAccelerated);
@@ -212,6 +269,33 @@ void TfTournamentOptions::FormShow() {
   }
   ComboBoxAcceleratedRounds->setEditText(Q(f.AcceleratedRounds));
   ComboBoxTypeChange();
+}
+
+void TfTournamentOptions::FillPairs() {
+  ListBoxMustNotMeet->clear();
+  for (const TForbiddenPair& pair : Pairs) ListBoxMustNotMeet->addItem(Q(ForbiddenPairText(*Tour, pair)));
+  ListBoxMustNotMeet->setProperty("noTranslate", true);
+  ButtonRemovePair->setEnabled(!Pairs.empty());
+  ButtonAddPair->setEnabled(Tour->PlayerCount >= 2);
+}
+
+void TfTournamentOptions::ButtonAddPairClick() {
+  if (Tour == nullptr) return;
+  const std::string refusal =
+      AddForbiddenPair(*Tour, Pairs, ComboBoxPairFirst->currentIndex(), ComboBoxPairSecond->currentIndex());
+  if (!refusal.empty()) {
+    Warning(refusal);
+    return;
+  }
+  FillPairs();
+}
+
+void TfTournamentOptions::ButtonRemovePairClick() {
+  const int row = ListBoxMustNotMeet->currentRow();
+  if (Tour == nullptr || row < 0 || static_cast<std::size_t>(row) >= Pairs.size()) return;
+  Pairs.erase(Pairs.begin() + row);
+  FillPairs();
+  ListBoxMustNotMeet->setCurrentRow(std::min(row, ListBoxMustNotMeet->count() - 1));
 }
 
 void TfTournamentOptions::ComboBoxTypeChange() {
@@ -245,6 +329,8 @@ void TfTournamentOptions::ButtonOkClick() {
   f.Lose = Text(ComboBoxLoseScore);
   f.Free = Text(ComboBoxFreeRoundScore);
   f.Aborted = Text(ComboBoxAbortScore);
+  f.AvoidSameClub = Text(ComboBoxAvoidSameClub);
+  f.ForbiddenPairs = Pairs;
   f.FirstColour = ComboBoxFirstColour->currentIndex();
   f.Accelerated = CheckBoxAccelerated->isChecked();
   f.AcceleratedRounds = Text(ComboBoxAcceleratedRounds);

@@ -9,9 +9,13 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
+
+#include "engine/uMustNotMeet.h"
 
 class QCheckBox;
 class QComboBox;
+class QListWidget;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +47,13 @@ public:
   QComboBox* ComboBoxLoseScore = nullptr;
   QComboBox* ComboBoxFreeRoundScore = nullptr;
   QComboBox* ComboBoxAbortScore = nullptr;
+  // Players who must not meet: the same-club option and the list of pairs kept apart.
+  QComboBox* ComboBoxAvoidSameClub = nullptr;
+  QListWidget* ListBoxMustNotMeet = nullptr;
+  QComboBox* ComboBoxPairFirst = nullptr;
+  QComboBox* ComboBoxPairSecond = nullptr;
+  QPushButton* ButtonAddPair = nullptr;
+  QPushButton* ButtonRemovePair = nullptr;
   QGroupBox* GroupBoxDutch = nullptr;
   QComboBox* ComboBoxFirstColour = nullptr;
   QCheckBox* CheckBoxAccelerated = nullptr;
@@ -56,10 +67,16 @@ public:
   // The pairing method, the acceleration: which of the Dutch system's options are enabled.
   void ComboBoxPairingChange();
   void ButtonOkClick();
+  void ButtonAddPairClick();
+  void ButtonRemovePairClick();
 
 protected:
   void done(int result) override;
 
 private:
+  void FillPairs();
+
   TTour* Tour = nullptr;
+  // The pairs as the dialog shows them; stored by OK.
+  std::vector<TForbiddenPair> Pairs;
 };

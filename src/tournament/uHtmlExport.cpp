@@ -303,9 +303,12 @@ std::string HtmlCrossTable(const TTour& tour, bool inBlocks) {
   }
   for (std::int32_t pos = 0; pos < count; ++pos) {
     if (inBlocks) NextRow(out, head, pos);
-    const TPlayer& z = tour.Players[static_cast<std::size_t>(order[static_cast<std::size_t>(pos)])];
+    const std::int32_t player = order[static_cast<std::size_t>(pos)];
+    const TPlayer& z = tour.Players[static_cast<std::size_t>(player)];
     out += "<tr align=\"center\" class=\"" + OddEven(pos) + "\"><td>" + Display(pos + 1) + "</td><td align=\"left\">" +
-           HtmlEscape(z.Name) + "</td><td>" + Rating(z.Rating) + "</td>";
+           HtmlEscape(z.Name);
+    if (WithdrawnAfter(tour, player, tour.RoundCount - 1)) out += " " + HtmlText(Translate("(withdrawn)"));
+    out += "</td><td>" + Rating(z.Rating) + "</td>";
     for (const TRoundEntry& e : z.Entries) {
       const TResult result = e.Result < ResultCount ? e.Result : 0;
       const bool empty = result == rsNone || result == rsUnknown;
@@ -317,7 +320,9 @@ std::string HtmlCrossTable(const TTour& tour, bool inBlocks) {
       else
         out += empty ? "<td class=\"emptycell\">" : "<td>";
       if (e.Opponent == FreeOpponent) {
-        out += "F";
+        // A round at no desk: the free round, or the kind of bye or absence, half points as elsewhere.
+        const auto round = static_cast<std::int32_t>(&e - z.Entries.data());
+        out += ReplaceAllCopy(HtmlText(AbsenceText(RoundAbsence(tour, player, round))), "½", "&frac12;");
       } else if (e.Opponent != NotPaired) {
         if (black && !inBlocks) out += "<strong>";
         if (e.Opponent >= 0 && e.Opponent < count)

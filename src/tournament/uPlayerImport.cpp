@@ -6,9 +6,24 @@
 
 std::int32_t ImportPlayers(TTour& tour, const std::string& fileName) {
   const std::int32_t before = tour.PlayerCount;
+  // Players imported when rounds exist are late entries, with nothing for the rounds they missed.
+  auto late = [&] {
+    for (std::int32_t p = before; tour.RoundCount > 0 && p < tour.PlayerCount; ++p)
+      SetLateEntry(tour, p, tour.RoundCount, mpZero);
+  };
   // The reader appends through AddPlayer, which gives every new player one free entry per round,
   // so even an import cut short by a bad number leaves every player consistent with the rounds.
-  if (LoadPlayerList(tour, fileName)) return tour.PlayerCount - before;
+  bool read = false;
+  try {
+    read = LoadPlayerList(tour, fileName);
+  } catch (...) {
+    late();
+    throw;
+  }
+  if (read) {
+    late();
+    return tour.PlayerCount - before;
+  }
   // A list that could not be read to its end imports nothing: a part of it is no list.
   tour.Players.resize(static_cast<std::size_t>(before));
   tour.PlayerCount = before;

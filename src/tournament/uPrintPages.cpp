@@ -24,8 +24,7 @@ std::int32_t PlayerTotal(const TTour& tour) {
 std::int32_t ScoreBefore(const TTour& tour, std::int32_t player, std::int32_t round) {
   const auto& entries = tour.Players[Idx(player)].Entries;
   std::int64_t score = 0;
-  for (std::int32_t r = 0; r < round && Idx(r) < entries.size(); ++r)
-    score += tour.EntryScore(entries[Idx(r)]);
+  for (std::int32_t r = 0; r < round && Idx(r) < entries.size(); ++r) score += tour.EntryScore(player, r);
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(score, INT32_MIN, INT32_MAX));
 }
 
@@ -96,7 +95,7 @@ TPrintTable PairingsTable(const TTour& tour, std::int32_t round) {
   }
   for (std::int32_t i = 0; i < players; ++i)
     if (!seated[Idx(i)] && !tour.OutBefore(i, round))
-      AddRow(table, {"", name(i), points(i), "", "", Translate(ResultDeskTexts[rsFree])});
+      AddRow(table, {"", name(i), points(i), "", "", AbsenceResultText(RoundAbsence(tour, i, round))});
   return table;
 }
 

@@ -90,7 +90,11 @@ std::int32_t CrossColumnCount(const TTour* tour, const TTableOptions& options) {
 
 std::string PlayerCellText(const TTour& tour, std::int32_t column, std::int32_t player) {
   if (!IsPlayer(tour, player) || column < 0 || column >= TableFixedColumnCount) return {};
-  return PlayerFieldText(tour.Players[Idx(player)], TableColumnSetup(column).Caption);
+  std::string text = PlayerFieldText(tour.Players[Idx(player)], TableColumnSetup(column).Caption);
+  // A player who left stays in the standings, marked.
+  if (column == tcName && WithdrawnAfter(tour, player, tour.CurrentRound))
+    text += " " + Translate("(withdrawn)");
+  return text;
 }
 
 std::string CrossRoundCell(const TTour& tour, std::int32_t player, std::int32_t round, bool byRank,
@@ -101,7 +105,7 @@ std::string CrossRoundCell(const TTour& tour, std::int32_t player, std::int32_t 
   if (Idx(round) >= entries.size()) return {};
   const TRoundEntry& e = entries[Idx(round)];
   if (e.Opponent == NotPaired) return {};
-  if (e.Opponent == FreeOpponent) return "F";
+  if (e.Opponent == FreeOpponent) return AbsenceText(RoundAbsence(tour, player, round));
   if (e.Opponent < 0) return ShortText(e.Result);
   std::string text;
   if (IsPlayer(tour, e.Opponent)) {
@@ -199,6 +203,20 @@ TTableMenuState TableMenuState(const TTour* tour, std::int32_t selectedCount, co
   state.Edit = selectedCount > 0;
   state.Delete = tour->RoundCount == 0 && selectedCount > 0;
   state.ShowStatistics = true;
+  state.Absence = selectedCount > 0;
+  return state;
+}
+
+TTableMenuState TableMenuState(const TTour* tour, const std::vector<std::int32_t>& selected,
+                               const TTableOptions& options) {
+  TTableMenuState state = TableMenuState(tour, static_cast<std::int32_t>(selected.size()), options);
+  if (tour != nullptr && selected.size() == 2 && selected[0] != selected[1]) {
+    const auto& pairs = tour->MustNotMeet.Pairs;
+    const TForbiddenPair pair{std::min(selected[0], selected[1]), std::max(selected[0], selected[1])};
+    const bool apart = std::find(pairs.begin(), pairs.end(), pair) != pairs.end();
+    state.KeepApart = !apart;
+    state.AllowToMeet = apart;
+  }
   return state;
 }
 
@@ -212,11 +230,22 @@ bool DeletePlayers(TTour& tour, std::vector<std::int32_t> players) {
   std::sort(players.begin(), players.end(), std::greater<>());
   players.erase(std::unique(players.begin(), players.end()), players.end());
   bool removed = false;
+  std::vector<std::int32_t> newIndex(Idx(std::max(tour.PlayerCount, 0)));
+  std::iota(newIndex.begin(), newIndex.end(), 0);
   for (const std::int32_t player : players) {
     if (!IsPlayer(tour, player)) continue;
     tour.Players.erase(tour.Players.begin() + player);
     --tour.PlayerCount;
+    newIndex[Idx(player)] = -1;
     removed = true;
+  }
+  // Byes and pairs kept apart of the players who stay follow them to their new places.
+  std::int32_t next = 0;
+  for (std::int32_t& index : newIndex)
+    if (index >= 0) index = next++;
+  if (removed) {
+    RenumberAbsences(tour.Absences, newIndex);
+    RenumberMustNotMeet(tour.MustNotMeet, newIndex);
   }
   return removed;
 }
@@ -348,15 +377,33 @@ void TTableGrid::Refresh() {
   const std::int32_t cross = CrossColumnCount(tour, Options);
   FGrid.SetRowCount(tour != nullptr ? std::max(tour->PlayerCount, 0) : 0);
   FGrid.SetColumnCount(TableFixedColumnCount + cross);
-  const std::int32_t width =
+  std::int32_t width =
       Options.CrossRound ? FGrid.MeasureWidth("000=") : std::max(FGrid.RowHeight(), FGrid.MeasureWidth("="));
+  // A tournament with byes and withdrawals shows their texts in the round columns.
+  if (Options.CrossRound && tour != nullptr && !tour->Absences.Empty())
+    for (TAbsence absence : {abHalfBye, abZeroBye, abFullBye, abWithdrawn})
+      width = std::max(width, FGrid.MeasureWidth(AbsenceText(absence)));
   for (std::int32_t k = 0; k < cross; ++k)
     FGrid.SetColumn(TableFixedColumnCount + k, std::to_string(k + 1), false, false, taCenter, width);
   FGrid.DataChanged();
 }
 
 TTableMenuState TTableGrid::MenuState() const {
-  return TableMenuState(FTour, FGrid.SelectedCount(), Options);
+  return TableMenuState(FTour, FGrid.SelectedRows(), Options);
+}
+
+bool TTableGrid::KeepApartCommand(bool apart, const TMainCommandHost& host) {
+  TTour* tour = FTour;
+  const std::vector<std::int32_t> selected = FGrid.SelectedRows();
+  if (tour == nullptr || selected.size() != 2) return false;
+  const std::string refusal =
+      apart ? Forbid(*tour, selected[0], selected[1]) : Allow(*tour, selected[0], selected[1]);
+  if (!refusal.empty()) {
+    Warning(refusal);
+    return false;
+  }
+  Changed(*tour, host);
+  return true;
 }
 
 bool TTableGrid::DeleteCommand(const TMainCommandHost& host) {

@@ -101,7 +101,15 @@ struct TTableMenuState {
   bool ImportPlayers = false;
   bool ReorderLots = false;
   bool ShowStatistics = false;
+  // "Byes and Withdrawals...": a tournament and a selection; "Keep Apart" and "Allow to Meet":
+  // two players selected, the first while they may meet, the second while they are kept apart.
+  bool Absence = false;
+  bool KeepApart = false;
+  bool AllowToMeet = false;
 };
+// TableMenuState with the selected players known: the two pair items need to know who.
+TTableMenuState TableMenuState(const TTour* tour, const std::vector<std::int32_t>& selected,
+                               const TTableOptions& options);
 TTableMenuState TableMenuState(const TTour* tour, std::int32_t selectedCount, const TTableOptions& options);
 
 // "Delete 2 players?", translated as a whole.
@@ -140,6 +148,9 @@ public:
   // "Delete...": asks about the selected players and removes them; true when they were removed
   // (the host has marked the change and refreshed).
   bool DeleteCommand(const TMainCommandHost& host);
+  // "Keep Apart" (apart true) and "Allow to Meet" for the two selected players; true when changed
+  // (the host has marked the change and refreshed).
+  bool KeepApartCommand(bool apart, const TMainCommandHost& host);
   // The players the Edit flow goes through: the selected rows in display order.
   std::vector<std::int32_t> EditTargets() const { return FGrid.SelectedRows(); }
 

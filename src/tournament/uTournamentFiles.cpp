@@ -20,6 +20,7 @@
 #include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
+#include "tournament/uAbsenceFile.h"
 #include "tournament/uActiveTour.h"
 
 const std::array<TTournamentFileType, TournamentFileTypeCount> TournamentFileTypes = {{
@@ -423,9 +424,14 @@ void RWTournamentInfo(TDIniFile& ini, TTour& tour, bool save) {
   else
     ini.RWRange(MainSection, "Rounds", save, tour.PlannedRounds, 0, MaxPlannedRounds);
   RWReportFacts(ini, tour, save);
+  RWAbsenceRecords(ini, tour, save);
 }
 
 } // namespace
+
+void RWTournamentSettings(TDIniFile& ini, TTour& tour, bool save) {
+  RWTournamentInfo(ini, tour, save);
+}
 
 bool TournamentInfoText(const TTour& tour, const std::string& fileName, std::string& text) {
   TDIniFile ini(fileName);

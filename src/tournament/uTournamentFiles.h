@@ -18,6 +18,8 @@
 #include "engine/uTour.h"
 #include "storage/uFileLock.h"
 
+class TDIniFile;
+
 struct TTournamentFileType {
   const char* Extension;
   const char* Description;
@@ -46,6 +48,9 @@ std::string RoundDescriptionsText(const TTour& tour);
 // exists but could not be read (then nothing may be saved over it). A value that cannot be read
 // or lies outside its range is reported with the file, key and value, and the default stays.
 bool ReadWriteTournamentInfo(TTour& tour, const std::string& fileName, bool save);
+// The settings' keys read from (save false) or written into (save true) a store, as the settings
+// file holds them.
+void RWTournamentSettings(TDIniFile& ini, TTour& tour, bool save);
 // The settings file as a save writes it: the file as stored, with the tournament's keys written
 // over it. False when the file exists but could not be read.
 bool TournamentInfoText(const TTour& tour, const std::string& fileName, std::string& text);

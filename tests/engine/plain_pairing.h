@@ -28,6 +28,7 @@ struct TPlainSearch {
   std::uint64_t StepLimit = 0;                      // 0: none
   std::chrono::steady_clock::time_point Deadline{}; // ignored when it is the epoch
   bool TimedOut = false;
+  bool UseMustNotMeet = true; // players kept apart count as having met
 
   TRoundEntry& Entry(std::int32_t i) {
     return T.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(R)];
@@ -49,6 +50,8 @@ struct TPlainSearch {
     if (!Eligible[static_cast<std::size_t>(q)]) return 0;
     for (std::int32_t r = 0; r <= R; ++r)
       if (T.Players[static_cast<std::size_t>(p)].Entries[static_cast<std::size_t>(r)].Opponent == q) return 0;
+    // Players kept apart are treated as if they had met.
+    if (UseMustNotMeet && MustNotMeet(T, p, q, R)) return 0;
     long v[2];
     for (int t = 0; t < 2; ++t) {
       std::int32_t w = t == 0 ? p : q, b = t == 0 ? q : p;
@@ -91,14 +94,26 @@ struct TPlainSearch {
     while (Order[static_cast<std::size_t>(pos)] != p) ++pos;
     std::int32_t s = pos + 1;
     if (T.PairingType == ptFIDE) {
-      std::int32_t f = -1, l = -1;
-      for (std::int32_t j = 0; j < n; ++j)
-        if (T.Players[static_cast<std::size_t>(T.StandingsOrder[static_cast<std::size_t>(j)])].Score ==
-            T.Players[static_cast<std::size_t>(p)].Score) {
-          if (f < 0) f = j;
-          l = j;
+      // The score group among the players who play the round.
+      std::int32_t f = -1, l = -1, k = 0;
+      for (std::int32_t j = 0; j < n; ++j) {
+        const std::int32_t c = T.StandingsOrder[static_cast<std::size_t>(j)];
+        if (IsAbsent(T, c, R)) continue;
+        if (T.Players[static_cast<std::size_t>(c)].Score == T.Players[static_cast<std::size_t>(p)].Score) {
+          if (f < 0) f = k;
+          l = k;
         }
-      s = (f + l + 1) / 2;
+        ++k;
+      }
+      const std::int32_t middle = (f + l + 1) / 2;
+      s = n;
+      for (std::int32_t j = 0, present = 0; j < n; ++j) {
+        if (IsAbsent(T, Order[static_cast<std::size_t>(j)], R)) continue;
+        if (present++ == middle) {
+          s = j;
+          break;
+        }
+      }
     }
     TRound& round = T.Rounds[static_cast<std::size_t>(R)];
     for (std::int32_t j = s; j < n; ++j) {
@@ -148,9 +163,10 @@ inline bool CreateNextRound(TTour& t, std::uint64_t stepLimit = 0, bool* timedOu
     p.Entries.resize(static_cast<std::size_t>(t.RoundCount));
     p.Entries[static_cast<std::size_t>(s.R)] = {NotPaired, 0, 0};
     if (t.TourType == ttKnockOut) s.Eligible[static_cast<std::size_t>(i)] = p.EliminatedIn == -1;
+    if (IsAbsent(t, i, s.R)) s.Eligible[static_cast<std::size_t>(i)] = 0;
     eligible += s.Eligible[static_cast<std::size_t>(i)];
   }
-  s.Desks = (t.TourType == ttKnockOut ? eligible : t.PlayerCount) / 2;
+  s.Desks = eligible / 2;
   if (t.Rounds.size() < static_cast<std::size_t>(t.RoundCount))
     t.Rounds.resize(static_cast<std::size_t>(t.RoundCount));
   t.Rounds[static_cast<std::size_t>(s.R)].Desks.assign(static_cast<std::size_t>(s.Desks), TDesk{});

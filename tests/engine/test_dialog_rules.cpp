@@ -205,7 +205,7 @@ TEST_F(DialogRules, PlayerChecksInOrder) {
   EXPECT_EQ(t.Players[0].Rating, 1500);
 }
 
-TEST_F(DialogRules, PlayerBirthDatesSeparateNamesakesAndLatePlayersGetFreeRounds) {
+TEST_F(DialogRules, PlayerBirthDatesSeparateNamesakesAndLatePlayersScoreTheChosenPoints) {
   TTour t;
   double date = 30000;
   std::string dateText = DateText(date, ofDisplay);
@@ -213,14 +213,27 @@ TEST_F(DialogRules, PlayerBirthDatesSeparateNamesakesAndLatePlayersGetFreeRounds
   EXPECT_EQ(t.Players[0].BornDate, date);
   EXPECT_FALSE(PlayerButtonOK(t, 1, Fields("2", "Anna", dateText)));
   EXPECT_TRUE(PlayerButtonOK(t, 1, Fields("2", "Anna")));
+  EXPECT_FALSE(MissedPointsOffered(t, 2));
   AddRound(t, {{0, 1, rsDraw}});
   AddRound(t, {{1, 0, rsDraw}});
   t.CurrentRound = -1;
+  // Nothing for the missed rounds unless the arbiter chooses otherwise; the choice stays editable.
+  EXPECT_TRUE(MissedPointsOffered(t, 2));
+  EXPECT_FALSE(MissedPointsOffered(t, 0));
   ASSERT_TRUE(PlayerButtonOK(t, 2, Fields("3", "Late")));
   EXPECT_EQ(t.Players[2].Entries.size(), 2u);
-  t.CurrentRound = 1;
-  t.Recompute(false);
-  EXPECT_EQ(t.Players[2].Score, 20);
+  const std::pair<TMissedPoints, std::int32_t> choices[] = {{mpZero, 0}, {mpHalf, 10}, {mpFree, 20}};
+  for (const auto& [missed, score] : choices) {
+    TPlayerFields f = PlayerFieldsFor(t, 2);
+    f.Missed = missed;
+    ASSERT_TRUE(PlayerButtonOK(t, 2, f));
+    EXPECT_EQ(PlayerFieldsFor(t, 2).Missed, missed);
+    t.CurrentRound = 1;
+    t.Recompute(false);
+    EXPECT_EQ(t.Players[2].Score, score);
+    t.CurrentRound = -1;
+  }
+  EXPECT_EQ(LateEntryOf(t, 2)->FirstRound, 2);
 }
 
 TEST_F(DialogRules, PlayerFideFieldsAreCheckedAndNamedInTheirWarnings) {

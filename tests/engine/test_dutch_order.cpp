@@ -14,7 +14,7 @@ using TEdges = std::vector<std::pair<int, int>>; // pairing numbers from 1
 dutch::TRoundInput OnlyThesePairs(int n, const TEdges& allowed) {
   dutch::TRoundInput in;
   in.TotalRounds = n;
-  for (int i = 0; i < n; ++i) in.Players.push_back({i + 1, {}, true, {}});
+  for (int i = 0; i < n; ++i) in.Players.push_back({i + 1, {}, true, {}, {}});
   for (int a = 1; a <= n; ++a)
     for (int b = 1; b <= n; ++b) {
       if (a == b) continue;

@@ -96,7 +96,7 @@ TEST(DutchRandom, TheCandidateOrderDecidesAsInTheRules) {
     const std::int32_t played = 1 + static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(drawn ? n / 2 + 1 : 4));
     dutch::TRoundInput in;
     in.TotalRounds = played + 2;
-    for (std::int32_t i = 0; i < n; ++i) in.Players.push_back({i + 1, {}, true, {}});
+    for (std::int32_t i = 0; i < n; ++i) in.Players.push_back({i + 1, {}, true, {}, {}});
     for (std::int32_t r = 0; r < played; ++r) {
       std::vector<std::int32_t> order(static_cast<std::size_t>(n));
       for (std::int32_t i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;

@@ -2,8 +2,10 @@
 
 #include <random>
 
+#include "engine/uAbsences.h"
 #include "engine/uDesk.h"
 #include "engine/uDutchTour.h"
+#include "engine/uMustNotMeet.h"
 #include "engine/uTour.h"
 #include "evaluator/uStatisticsFunctions.h"
 #include "platform/uMessagePresenter.h"
@@ -168,6 +170,50 @@ TEST_F(DutchTour, UnplayedRoundsReachTheEngineByTheirKind) {
   EXPECT_FALSE(DutchPresent(t, 4, 0));
   EXPECT_TRUE(DutchPresent(t, 4, 1));
   EXPECT_TRUE(DutchPresent(t, 4, 2));
+}
+
+TEST_F(DutchTour, ByesWithdrawalsAndLateEntriesStayOutOfTheRoundAndCountByTheirKind) {
+  TTour t = Open({{2500, ft}, {2400, ft}, {2300, ft}, {2200, ft}, {2100, ft}, {2000, ft}, {1900, ft}});
+  ASSERT_EQ(RequestBye(t, 5, 0, bkHalf), "");
+  ASSERT_EQ(Withdraw(t, 2, 0, 0), "");
+  SetLateEntry(t, 6, 1, mpZero);
+  ASSERT_TRUE(Pair(t));
+  // Pairing numbers 1, 2, 4 and 5 are paired; nobody has the pairing-allocated bye.
+  EXPECT_EQ(DeskList(t, 0), "1-4, 5-2");
+  EXPECT_EQ(DutchRecord(t, 5, 0).Kind, dutch::rkHalfBye);
+  EXPECT_EQ(DutchRecord(t, 5, 0).Points, 5);
+  EXPECT_EQ(DutchRecord(t, 2, 0).Kind, dutch::rkZeroBye);
+  EXPECT_EQ(DutchRecord(t, 6, 0).Kind, dutch::rkZeroBye);
+  EXPECT_FALSE(DutchPresent(t, 5, 0));
+  EXPECT_TRUE(DutchPresent(t, 6, 1));
+  // Everyone is back for the next round: seven players. The pairing-allocated bye goes to the
+  // lowest of the lowest score group who did not miss a round (pairing number 4), not to the
+  // late entry or the player who was withdrawn.
+  fixtures::SetResults(t, [](int) { return rsWin; });
+  ASSERT_TRUE(Pair(t));
+  EXPECT_EQ(DeskList(t, 1), "5-1, 2-6, 3-7");
+  EXPECT_EQ(t.Players[3].Entries[1].Opponent, FreeOpponent);
+  EXPECT_EQ(DutchRecord(t, 3, 1).Kind, dutch::rkPairingBye);
+  bool cancelled = false;
+  EXPECT_TRUE(CheckDutchPairings(t, {}, cancelled).empty());
+}
+
+TEST_F(DutchTour, PlayersWhoMustNotMeetAreKeptApart) {
+  TTour t = Open({{2400, ft}, {2300, ft}, {2200, ft}, {2100, ft}});
+  ASSERT_EQ(Forbid(t, 0, 2), "");
+  ASSERT_TRUE(Pair(t));
+  EXPECT_EQ(DeskList(t, 0), "1-4, 3-2"); // 1-3 would be the first choice
+  bool cancelled = false;
+  EXPECT_TRUE(CheckDutchPairings(t, {}, cancelled).empty());
+
+  // When they are what makes the round impossible, the message says so.
+  TTour two = Open({{2000, ft}, {1900, ft}});
+  ASSERT_EQ(Forbid(two, 0, 1), "");
+  EXPECT_FALSE(Pair(two));
+  EXPECT_EQ(two.RoundCount, 0);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].Text, "Pairing failed, can not begin next round.\nThe players who must not meet make "
+                                     "the round impossible; without them it could be paired.");
 }
 
 } // namespace

@@ -124,7 +124,8 @@ TEST_F(DeskWindow, ColumnsMenuAndCaption) {
                         (action->shortcut().isEmpty() ? "" : " [" + action->shortcut().toString() + "]"));
   EXPECT_EQ(items, (QStringList{"  -   [Del]", "1 - 0 [1]", "1/2 - 1/2 [=]", "0 - 1 [0]", "1k - 0k [W]",
                                 "0k - 1k [B]", "0k - 0k [A]", "? - ? [?]", "Free [F]", "-",
-                                "Expected Result [E]", "Swap Players [S]", "Comment... [C]"}));
+                                "Expected Result [E]", "Swap Players [S]", "Comment... [C]", "-",
+                        "Exchange Players [X]", "Pair Players [P]", "Take Desk Apart [U]", "Move to Free Round [R]"}));
   EXPECT_EQ(desks.PopupMenuDesks->actions()[ResultCount]->objectName(), "N1");
   EXPECT_EQ(Item("SetResult4")->data().toInt(), rsWinForfeit);
   EXPECT_EQ(Item("RatingExpected1")->data().toInt(), -1);
@@ -297,7 +298,8 @@ TEST_F(DeskWindow, AWholeRoundTypedWithoutTheMouse) {
             cpPaired);
   ASSERT_EQ(ActiveTour->CurrentRound, 4);
   const std::int32_t desks = ActiveTour->Rounds[4].DeskCount;
-  ASSERT_EQ(Grid().RowCount(), 2 * desks);
+  // Below the desks one row for each player at no desk (the sample's odd field has one).
+  ASSERT_EQ(Grid().RowCount(), 2 * desks + static_cast<std::int32_t>(UnseatedPlayers(*ActiveTour, 4).size()));
   ASSERT_GT(desks, 5);
   QTest::keyClick(&Grid(), Qt::Key_Home);
   const char cycle[] = {'1', '5', '-'};

@@ -28,7 +28,7 @@ TEST(MainWindow, CaptionAndMenus) {
   EXPECT_EQ(window.windowTitle(), "Zendrik");
   QStringList titles;
   for (QAction* action : window.menuBar()->actions()) titles << action->text().remove('&');
-  EXPECT_EQ(titles, (QStringList{"File", "Tournament", "View", "Options", "Window", "Help"}));
+  EXPECT_EQ(titles, (QStringList{"File", "Edit", "Tournament", "View", "Options", "Window", "Help"}));
   ASSERT_NE(window.findChild<QAction*>("Exit1"), nullptr);
   // The document commands come first, the window's own items after them.
   EXPECT_EQ(window.File1->actions().first()->objectName(), "New1");

@@ -33,6 +33,7 @@
 #include "gui/uTranslateForm.h"
 #include "gui/ufDesk.h"
 #include "gui/ufFileExt.h"
+#include "gui/ufAbsence.h"
 #include "gui/ufPlayer.h"
 #include "gui/ufShellWindows.h"
 #include "gui/ufTable.h"
@@ -359,8 +360,10 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   QStringList texts;
   auto* table = new TfTable(*static_cast<TfMain*>(shell.MainWindow()));
   TfPlayer player({});
+  TfAbsence absence({});
   for (QWidget* window : std::initializer_list<QWidget*>{shell.MainWindow(), &optionsDialog, &about, &sounds,
-                                                         &tournamentOptions, desks, &fileExtensions, table, &player})
+                                                         &tournamentOptions, desks, &fileExtensions, table, &player,
+                                                         &absence})
     texts << FormTexts(window);
   // Texts the table window builds when they are shown.
   texts << "Delete 1 player?"

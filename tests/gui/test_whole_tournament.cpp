@@ -20,6 +20,7 @@
 #include <map>
 
 #include "engine/uDesk.h"
+#include "gui/modal.h"
 #include "gui/uDView.h"
 #include "gui/uMain.h"
 #include "gui/ufDesk.h"
@@ -56,26 +57,8 @@ protected:
     ShellTest::TearDown();
   }
 
-  // Runs `step` on the modal dialog of type D as soon as it is up (the caller then opens it).
-  template <class D> static void WhenModal(std::function<void(D&)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-      QElapsedTimer clock;
-      clock.start();
-      auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-      while (dialog == nullptr && clock.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-      }
-      ASSERT_NE(dialog, nullptr);
-      step(*dialog);
-      if (dialog->isVisible()) dialog->reject(); // a failed step must not hang the test
-    });
-  }
-  static void Type(QComboBox* field, const QString& text) {
-    field->lineEdit()->selectAll();
-    QTest::keyClick(field->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(field->lineEdit(), text);
-  }
+  template <class D> static void WhenModal(std::function<void(D&)> step) { modal::WhenModal<D>(std::move(step)); }
+  static void Type(QComboBox* field, const QString& text) { modal::Type(field, text); }
 
   QAction* MainItem(const char* name) const { return Main->findChild<QAction*>(name); }
   QAction* TableItem(const char* name) const { return Main->fTable->findChild<QAction*>(name); }

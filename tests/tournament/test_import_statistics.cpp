@@ -11,7 +11,7 @@
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST_F(TournamentTest, ImportingTheOwnListDoublesThePlayersWithFreeRounds) {
+TEST_F(TournamentTest, ImportingTheOwnListDoublesThePlayersAsLateEntries) {
   const std::string tin = CopySet("Good");
   ASSERT_TRUE(LoadTournament(tin));
   TTour& t = *ActiveTour;
@@ -23,9 +23,13 @@ TEST_F(TournamentTest, ImportingTheOwnListDoublesThePlayersWithFreeRounds) {
     ASSERT_EQ(t.Players[i].Entries.size(), 4u);
     for (const TRoundEntry& e : t.Players[i].Entries) EXPECT_EQ(e, (TRoundEntry{FreeOpponent, 0, 0}));
   }
-  // With the default points a free round is worth one point.
+  // Joining after four rounds, they have nothing for them until the arbiter chooses otherwise.
   t.Recompute(true);
-  EXPECT_EQ(t.Players[15].Score, 40);
+  EXPECT_EQ(t.Players[15].Score, 0);
+  ASSERT_NE(LateEntryOf(t, 15), nullptr);
+  EXPECT_EQ(LateEntryOf(t, 15)->FirstRound, 4);
+  EXPECT_EQ(LateEntryOf(t, 15)->Missed, mpZero);
+  EXPECT_EQ(LateEntryOf(t, 9), nullptr);
 }
 
 TEST_F(TournamentTest, ImportEdges) {
