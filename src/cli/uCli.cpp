@@ -20,8 +20,9 @@ namespace {
 
 const std::vector<TCliCommand> Commands = {
     {"new",
-     "FILE.tin [--type swiss|roundrobin|knockout] [--pairing order|fide] [--name TEXT] [--site TEXT] "
+     "FILE.tin [--type swiss|roundrobin|knockout] [--pairing order|fide|dutch] [--name TEXT] [--site TEXT] "
       "[--start DATE] [--rounds N] [--max-loses N] [--win P] [--draw P] [--lose P] [--free P] [--aborted P] "
+      "[--first-colour white|black|drawn] [--accelerated N] "
       "[--tiebreaks LIST|default|none] [--unrated leave-out|skip-games|RATING] [--forfeits-in-de yes|no] "
       "[--unplayed-rounds date|2024|2026]",
      "create a tournament file set", CliNew},
@@ -56,6 +57,8 @@ const std::vector<TCliCommand> Commands = {
      CliStandings},
     {"desks", "FILE.tin [--round N]", "print the desks of round N and who has a free round", CliDesks},
     {"check", "FILE.tin", "load and report every problem", CliCheck},
+    {"check-pairings", "FILE.tin", "pair every round of a FIDE Dutch System tournament again and list the desks that differ",
+     CliCheckPairings},
     {"export-html", "FILE.tin [MORE.tin ...]", "write the HTML page of the tournaments", CliExportHtml},
     {"export-trf", "FILE.tin [OUT.trf]", "write the tournament report file (default: FILE.trf)", CliExportTrf},
     {"import-trf", "IN.trf FILE.tin", "make a new tournament file set from a tournament report file", CliImportTrf},

@@ -23,6 +23,7 @@ const std::vector<TCliCommand>& CliCommands();
 int CliStandings(TCliContext& context, const std::vector<std::string>& args);
 int CliDesks(TCliContext& context, const std::vector<std::string>& args);
 int CliCheck(TCliContext& context, const std::vector<std::string>& args);
+int CliCheckPairings(TCliContext& context, const std::vector<std::string>& args);
 int CliEval(TCliContext& context, const std::vector<std::string>& args);
 int CliExportHtml(TCliContext& context, const std::vector<std::string>& args);
 // Rounds: uCliRounds.cpp

@@ -1,4 +1,4 @@
-// The reading commands of zendrik-cli: standings, desks, check, eval and the HTML export. The
+// The reading commands of zendrik-cli: standings, desks, check, the pairing check, eval and the HTML export. The
 // tables are tab-separated in the file form (plain numbers, ISO dates) so that scripts can read
 // them back.
 
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/uCliCommands.h"
+#include "engine/uDutchTour.h"
 #include "documents/uOpenedFiles.h"
 #include "engine/uPlayer.h"
 #include "documents/uTourDocuments.h"
@@ -151,6 +152,30 @@ int CliCheck(TCliContext& context, const std::vector<std::string>& argv) {
   context.Out << tour->PlayerCount << " players, " << tour->RoundCount << " rounds, "
               << context.Presenter.Problems << " problems\n";
   return context.Presenter.Problems > 0 ? ExitRefused : ExitOK;
+}
+
+int CliCheckPairings(TCliContext& context, const std::vector<std::string>& argv) {
+  TCliArgs args;
+  if (!ParseCliArgs(argv, {}, {}, args, context.Err)) return ExitUsage;
+  if (args.Positional.size() != 1) return context.Usage("check-pairings takes one tournament file.");
+  int exitCode = ExitOK;
+  auto tour = CliLoad(context, CliPath(args.Positional[0]), caRead, exitCode);
+  if (!tour) return exitCode;
+  if (tour->TourType != ttSwiss || tour->PairingType != ptDutch)
+    return context.Refuse("The tournament is not a Swiss paired by the FIDE Dutch System.");
+  bool cancelled = false;
+  const std::vector<TPairingDifference> found = CheckDutchPairings(*tour, {}, cancelled);
+  context.Out << "Round\tDesk\tPlayed\tRules\n";
+  for (const TPairingDifference& d : found) {
+    context.Out << d.Round + 1 << "\t" << (d.Desk >= 0 ? std::to_string(d.Desk + 1) : std::string()) << "\t"
+                << PairingDeskText(*tour, d.Played) << "\t";
+    if (d.Played.White < 0 && d.Rules.White < 0) context.Out << "(no pairing)";
+    else context.Out << PairingDeskText(*tour, d.Rules);
+    context.Out << "\n";
+  }
+  context.Out << tour->RoundCount << " round" << (tour->RoundCount == 1 ? "" : "s") << ", " << found.size() << " desk"
+              << (found.size() == 1 ? " differs" : "s differ") << "\n";
+  return found.empty() ? ExitOK : ExitRefused;
 }
 
 int CliEval(TCliContext& context, const std::vector<std::string>& argv) {

@@ -24,7 +24,7 @@ const std::vector<std::string> OptionNames = {"type",    "pairing",        "name
                                               "start",   "max-loses",      "rounds",         "win",
                                               "draw",    "lose",           "free",           "aborted",
                                               "avoid-same-club", "tiebreaks", "unrated", "forfeits-in-de",
-                                              "unplayed-rounds"};
+                                              "unplayed-rounds", "first-colour", "accelerated"};
 
 // The words of the tie-break settings on the command line, in enumeration order.
 constexpr const char* UnratedWords[] = {"leave-out", "skip-games"};
@@ -85,6 +85,14 @@ std::optional<std::int32_t> TypeIndex(const std::string& text) {
 std::optional<std::int32_t> PairingIndex(const std::string& text) {
   if (text == "order") return ptOld;
   if (text == "fide") return ptFIDE;
+  if (text == "dutch") return ptDutch;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> FirstColourIndex(const std::string& text) {
+  if (text == "white") return fcWhite;
+  if (text == "black") return fcBlack;
+  if (text == "drawn") return fcDrawn;
   return std::nullopt;
 }
 
@@ -100,21 +108,26 @@ std::string DisplayDateText(const std::string& text, bool withTime) {
 
 // The options given on the command line over the fields the dialog would show; false on a bad name.
 bool ApplyOptionArgs(TCliContext& context, const TCliArgs& args, TTourOptionsFields& f, int& exitCode) {
-  if (auto v = args.Get("type")) {
-    auto t = TypeIndex(*v);
-    if (!t) {
-      exitCode = context.Usage("--type must be swiss, roundrobin or knockout.");
-      return false;
+  // An option naming one of a list: the list index, or a usage error.
+  auto choice = [&](const char* name, auto index, const char* refusal, std::int32_t& field) {
+    if (auto v = args.Get(name)) {
+      auto i = index(*v);
+      if (!i) {
+        exitCode = context.Usage(refusal);
+        return false;
+      }
+      field = *i;
     }
-    f.TourType = *t;
-  }
-  if (auto v = args.Get("pairing")) {
-    auto p = PairingIndex(*v);
-    if (!p) {
-      exitCode = context.Usage("--pairing must be order or fide.");
-      return false;
-    }
-    f.PairingType = *p;
+    return true;
+  };
+  if (!choice("type", TypeIndex, "--type must be swiss, roundrobin or knockout.", f.TourType) ||
+      !choice("pairing", PairingIndex, "--pairing must be order, fide or dutch.", f.PairingType) ||
+      !choice("first-colour", FirstColourIndex, "--first-colour must be white, black or drawn.", f.FirstColour))
+    return false;
+  if (auto v = args.Get("accelerated")) {
+    // The number of accelerated rounds; 0 pairs without acceleration.
+    f.Accelerated = Trim(*v) != "0";
+    f.AcceleratedRounds = f.Accelerated ? *v : "";
   }
   std::pair<const char*, std::string*> texts[] = {
       {"name", &f.Title},    {"site", &f.Site},                   {"max-loses", &f.MaxLoses}, {"rounds", &f.Rounds},
@@ -189,6 +202,9 @@ int CliOptions(TCliContext& context, const std::vector<std::string>& argv) {
                 << TieBreakListText(fields.TieBreaks) << "\nUnrated Opponents\t" << UnratedText(fields.TieBreaks.Settings)
                 << "\nForfeits in Direct Encounter\t" << (fields.TieBreaks.Settings.ForfeitsInDirectEncounter ? "yes" : "no")
                 << "\nUnplayed Rounds\t" << UnplayedWords[fields.TieBreaks.Settings.Unplayed] << "\n";
+    if (fields.PairingType == ptDutch)
+      context.Out << "First Colour\t" << FirstColourNames[static_cast<std::size_t>(fields.FirstColour)]
+                  << "\nAccelerated Rounds\t" << (fields.Accelerated ? fields.AcceleratedRounds : "0") << "\n";
     return ExitOK;
   }
   if (TourOptionsButtonOk(*tour, fields) != toStored) return ExitRefused;

@@ -154,7 +154,7 @@ TRoundSearch::TRoundSearch(TTour& tour, const std::vector<std::int32_t>& order, 
   // Upper halves of the score groups: with the rating-based method a player looks for opponents
   // from the middle of its group on, so two players of the upper half never meet.
   // Players known to miss the round take no place in a score group.
-  if (T.PairingType == ptFIDE) {
+  if (T.PairingType != ptOld) { // the Dutch method outside a Swiss pairs as this one
     std::vector<std::int32_t> places; // the positions in the order of the players who play
     places.reserve(static_cast<std::size_t>(n));
     for (std::int32_t j = 0; j < n; ++j)

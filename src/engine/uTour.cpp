@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/uDirectEncounter.h"
+#include "engine/uDutchTour.h"
 #include "engine/uEloFunctions.h"
 #include "engine/uPairing.h"
 #include "engine/uTieBreakRounds.h"
@@ -23,8 +24,9 @@
 const std::array<const char*, TourTypeCount> TourTypeNames = {
     "Swiss", "Round Robin (Everybody with Everybody)", "Single Elimination (Knock Out)"};
 // Shown translated, like the game systems.
-const std::array<const char*, PairingTypeCount> PairingTypeNames = {"Order (Based on Rank)",
-                                                                    "FIDE (Based on Rating)"};
+const std::array<const char*, PairingTypeCount> PairingTypeNames = {"Order (Based on Rank)", "FIDE (Based on Rating)",
+                                                                    "FIDE Dutch System"};
+const std::array<const char*, FirstColourCount> FirstColourNames = {"White", "Black", "Drawn"};
 const std::array<const char*, FIDETitleCount> FIDETitleNames = {"",   "WFM", "FM", "WIM", "IM",
                                                                  "WGM", "GM",  "CM", "WCM"};
 const std::array<const char*, SexCount> SexNames = {"", "m", "w"};
@@ -577,7 +579,9 @@ void TTour::CreateRoundRobin() {
 // Swiss and single-elimination pairing (the search itself is in uPairing)
 
 bool TTour::CreateNextRound() {
-  std::vector<std::int32_t> order = RankPlayers(PairingType == ptFIDE);
+  if (TourType == ttSwiss && PairingType == ptDutch) return CreateDutchRound(*this);
+  // Elsewhere the Dutch method pairs as the rating-based one.
+  std::vector<std::int32_t> order = RankPlayers(PairingType != ptOld);
   const std::int32_t r = RoundCount;
   LastPairingStats = {};
   bool paired = false, blockedByRestrictions = false;

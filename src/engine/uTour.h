@@ -17,17 +17,21 @@
 
 enum TTourType : std::uint8_t { ttSwiss, ttEvery, ttKnockOut };
 class TTieBreakField;
-enum TPairingType : std::uint8_t { ptOld, ptFIDE };
+enum TPairingType : std::uint8_t { ptOld, ptFIDE, ptDutch };
+// The Dutch system's colour of the first board in round 1 (the initial colour), or a draw for it.
+enum TFirstColour : std::uint8_t { fcWhite, fcBlack, fcDrawn };
 // The values of the first seven titles are those of every file written before CM and WCM came.
 enum TFIDETitle : std::uint8_t { ft, ftWFM, ftFM, ftWIM, ftIM, ftWGM, ftGM, ftCM, ftWCM };
 enum TSex : std::uint8_t { sxNone, sxMan, sxWoman };
 
 inline constexpr int TourTypeCount = 3;
-inline constexpr int PairingTypeCount = 2;
+inline constexpr int PairingTypeCount = 3;
+inline constexpr int FirstColourCount = 3;
 inline constexpr int FIDETitleCount = 9;
 inline constexpr int SexCount = 3;
 extern const std::array<const char*, TourTypeCount> TourTypeNames;       // "Swiss", ...
 extern const std::array<const char*, PairingTypeCount> PairingTypeNames; // "Order (Based on Rank)", ...
+extern const std::array<const char*, FirstColourCount> FirstColourNames; // "White", "Black", "Drawn"
 extern const std::array<const char*, FIDETitleCount> FIDETitleNames;     // "", "WFM", ... "GM", "CM", "WCM"
 extern const std::array<const char*, SexCount> SexNames;                 // "", "m", "w"
 // The titles as FIDE lists them (GM, IM, FM, CM, WGM, WIM, WFM, WCM), after no title: the order of
@@ -54,6 +58,8 @@ inline constexpr int WinScore = 1, DrawScore = 2, LoseScore = 3, WinCScore = 4, 
 // The most a result may be worth, in tenths (100 points): every point setting lies in 0 .. this, so
 // scores, Buchholz and Sonneborn-Berger of any real tournament stay exact.
 inline constexpr std::int32_t MaxResultPoints = 1000;
+// The most rounds the Dutch system's acceleration may cover.
+inline constexpr std::int32_t MaxAcceleratedRounds = 999;
 
 // The most rounds a tournament may plan (the option "Rounds").
 inline constexpr std::int32_t MaxPlannedRounds = 999;
@@ -180,6 +186,12 @@ public:
   // The number of rounds planned (the option "Rounds"); 0 takes it from the field (TotalRounds).
   std::int32_t PlannedRounds = 0;
   TReportFacts Report;
+  // The FIDE Dutch System's options: the colour of the first board in round 1 (with fcDrawn the
+  // colour the draw gave, kept in DrawnColour once round 1 is paired), and the Baku acceleration
+  // of the first AcceleratedRounds rounds (0: none).
+  TFirstColour FirstColour = fcWhite;
+  TFirstColour DrawnColour = fcDrawn; // fcDrawn: not drawn yet
+  std::int32_t AcceleratedRounds = 0;
   // The standings order of the last Recompute (player indices, first place first).
   std::vector<std::int32_t> StandingsOrder;
   // The tie-breaks of the standings, in order, with the choices the regulations leave open.

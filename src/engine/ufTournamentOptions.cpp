@@ -42,6 +42,9 @@ TTourOptionsFields TourOptionsFields(const TTour& tour) {
   f.TieBreaks = tour.TieBreaks;
   f.AvoidSameClub = NumberToText(tour.MustNotMeet.SameClubRounds, 0, ofDisplay);
   f.ForbiddenPairs = tour.MustNotMeet.Pairs;
+  f.FirstColour = tour.FirstColour;
+  f.Accelerated = tour.AcceleratedRounds > 0;
+  f.AcceleratedRounds = tour.AcceleratedRounds > 0 ? NumberToText(tour.AcceleratedRounds, 0, ofDisplay) : "";
   return f;
 }
 
@@ -84,6 +87,9 @@ bool MaxLosesEnabled(std::int32_t tourType) {
 bool RoundsEnabled(std::int32_t tourType) {
   return tourType != ttEvery;
 }
+bool DutchOptionsEnabled(std::int32_t tourType, std::int32_t pairingType, std::int32_t roundCount) {
+  return tourType == ttSwiss && pairingType == ptDutch && roundCount == 0;
+}
 
 TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& fields) {
   const bool toRoundRobin = fields.TourType == ttEvery;
@@ -98,6 +104,14 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
       Warning(Translate("%1 cannot contain line breaks."), {Translate(label)});
       return toRefused;
     }
+  // The first colour and the acceleration decide every round from the first: with rounds they stay.
+  const bool dutchChange =
+      fields.FirstColour != tour.FirstColour || fields.Accelerated != (tour.AcceleratedRounds > 0) ||
+      (fields.Accelerated && fields.AcceleratedRounds != NumberToText(tour.AcceleratedRounds, 0, ofDisplay));
+  if (dutchChange && tour.RoundCount > 0 && fields.TourType == ttSwiss && fields.PairingType == ptDutch) {
+    Warning(Translate("The first colour and the acceleration can not be changed once rounds exist."));
+    return toRefused;
+  }
   constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
   try {
     tour.Name = fields.Title;
@@ -127,6 +141,13 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     if (fields.ForbiddenPairs) {
       tour.MustNotMeet.Pairs = *fields.ForbiddenPairs;
       SortMustNotMeet(tour.MustNotMeet);
+    }
+    if (tour.RoundCount == 0 && tour.TourType == ttSwiss && tour.PairingType == ptDutch) {
+      if (fields.FirstColour >= 0 && fields.FirstColour < FirstColourCount)
+        tour.FirstColour = static_cast<TFirstColour>(fields.FirstColour);
+      tour.DrawnColour = fcDrawn; // drawn again for a new first round
+      tour.AcceleratedRounds =
+          fields.Accelerated ? TextToInt(fields.AcceleratedRounds, true, 1, 1, MaxAcceleratedRounds) : 0;
     }
     return toStored;
   } catch (const std::exception& e) {

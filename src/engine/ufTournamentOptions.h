@@ -26,6 +26,10 @@ struct TTourOptionsFields {
   std::string RoundIndex, RoundCount;         // read-only
   std::string AvgRating;                      // read-only
   TTieBreakList TieBreaks;                    // edited in the tie-break dialog
+  // The FIDE Dutch System's options.
+  std::int32_t FirstColour = fcWhite; // list index = enumeration value
+  bool Accelerated = false;
+  std::string AcceleratedRounds;
 };
 
 // The choices of the five point fields: 0, half a point, one and two points.
@@ -37,6 +41,10 @@ bool PairingEnabled(std::int32_t tourType);
 bool MaxLosesEnabled(std::int32_t tourType);
 // "Rounds" for Swiss and single elimination: a round robin has the rounds of its schedule.
 bool RoundsEnabled(std::int32_t tourType);
+// ComboBoxPairingChange: the FIDE Dutch System's options (the first colour, the acceleration) only
+// for a Swiss tournament paired by it, and only before its first round; the number of
+// accelerated rounds only with the acceleration.
+bool DutchOptionsEnabled(std::int32_t tourType, std::int32_t pairingType, std::int32_t roundCount);
 
 enum TTourOptionsOutcome : std::uint8_t {
   toRefused, // the game type may not change: nothing stored, the dialog stays open

@@ -218,6 +218,11 @@ void TfMain::CreateMenus() {
   CancelPairing1->setEnabled(false);
   Tournament1->addSeparator();
   DeleteRounds1 = AddCommand(Tournament1, MainMenuItemIndex("DeleteRounds1"), &TfMain::DeleteRounds1Click);
+  // The check pairs every round again and lets events through like the pairing.
+  CheckPairings1 = AddCommand(Tournament1, MainMenuItemIndex("CheckPairings1"), nullptr);
+  connect(
+      CheckPairings1, &QAction::triggered, this, [this] { Guarded([this] { CheckPairings1Click(); }); },
+      Qt::QueuedConnection);
   Tournament1->addSeparator();
   TournamentOptions1 =
       AddCommand(Tournament1, MainMenuItemIndex("TournamentOptions1"), &TfMain::TournamentOptions1Click);
@@ -293,7 +298,7 @@ void TfMain::UpdateMenus() {
   const TMainMenuState state = MainMenuState(ActiveTour);
   for (QAction* item :
        {ExportToHTML1, ExportToTRF1, ImportFromTRF1, PrintPairings1, PrintStandings1, PrintCrossTable1,
-        ExportToPDF1, FileExtensions1, CreatePairing1, CancelPairing1, DeleteRounds1, TournamentOptions1,
+        ExportToPDF1, FileExtensions1, CreatePairing1, CancelPairing1, DeleteRounds1, CheckPairings1, TournamentOptions1,
         Previous1, Next1, Table1, DeskResults1, ArangeWindows1})
     item->setEnabled(state.Enabled(item->objectName().toStdString()));
   FileExtensions1->setVisible(static_cast<bool>(OnFileExtensions));
@@ -389,6 +394,11 @@ void TfMain::CancelPairing1Click() {
 void TfMain::DeleteRounds1Click() {
   if (ActiveTour == nullptr || !MainMenuState(ActiveTour).DeleteRounds) return;
   DeleteRounds(*ActiveTour, {[this] { MarkModified(); }, [this] { Refresh(); }, {}});
+}
+
+void TfMain::CheckPairings1Click() {
+  if (ActiveTour == nullptr || !MainMenuState(ActiveTour).CheckPairings) return;
+  CheckPairings(*ActiveTour, {{}, {}, [this] { PairingStateChanged(); }});
 }
 
 void TfMain::TournamentOptions1Click() {

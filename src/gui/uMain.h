@@ -52,6 +52,7 @@ public:
   void CreatePairing1Click();
   void CancelPairing1Click();
   void DeleteRounds1Click();
+  void CheckPairings1Click();
   void TournamentOptions1Click();
   void ArangeWindows1Click();
   void Undo1Click();
@@ -87,6 +88,7 @@ public:
   QAction* CreatePairing1 = nullptr;
   QAction* CancelPairing1 = nullptr;
   QAction* DeleteRounds1 = nullptr;
+  QAction* CheckPairings1 = nullptr;
   QAction* TournamentOptions1 = nullptr;
   QAction* Previous1 = nullptr;
   QAction* Next1 = nullptr;

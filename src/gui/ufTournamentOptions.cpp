@@ -1,5 +1,6 @@
 #include "gui/ufTournamentOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -179,6 +180,24 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   apartLayout->setColumnStretch(3, 1);
   connect(ButtonAddPair, &QPushButton::clicked, this, &TfTournamentOptions::ButtonAddPairClick);
   connect(ButtonRemovePair, &QPushButton::clicked, this, &TfTournamentOptions::ButtonRemovePairClick);
+  GroupBoxDutch = new QGroupBox("FIDE Dutch System", this);
+  GroupBoxDutch->setObjectName("GroupBoxDutch");
+  auto* dutch = new QFormLayout(GroupBoxDutch);
+  ComboBoxFirstColour = Combo(GroupBoxDutch, "ComboBoxFirstColour", false, 12);
+  for (const char* name : FirstColourNames) ComboBoxFirstColour->addItem(name);
+  auto* firstLabel = new QLabel("First Colo&ur", GroupBoxDutch);
+  firstLabel->setBuddy(ComboBoxFirstColour);
+  dutch->addRow(firstLabel, ComboBoxFirstColour);
+  CheckBoxAccelerated = new QCheckBox("Accelerated Pairings (&Baku)", GroupBoxDutch);
+  CheckBoxAccelerated->setObjectName("CheckBoxAccelerated");
+  dutch->addRow(CheckBoxAccelerated);
+  ComboBoxAcceleratedRounds = Combo(GroupBoxDutch, "ComboBoxAcceleratedRounds", true, 8);
+  ComboBoxAcceleratedRounds->addItems({"1", "2", "3", "4", "5", "6"});
+  auto* roundsLabel = new QLabel("Accelerated Rou&nds", GroupBoxDutch);
+  roundsLabel->setBuddy(ComboBoxAcceleratedRounds);
+  dutch->addRow(roundsLabel, ComboBoxAcceleratedRounds);
+  connect(ComboBoxPairing, &QComboBox::currentIndexChanged, this, &TfTournamentOptions::ComboBoxPairingChange);
+  connect(CheckBoxAccelerated, &QCheckBox::toggled, this, &TfTournamentOptions::ComboBoxPairingChange);
 
   auto* buttons = new QDialogButtonBox(this);
   ButtonOK = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -194,7 +213,11 @@ TfTournamentOptions::TfTournamentOptions(QWidget* parent) : QDialog(parent) {
   auto* fields = new QHBoxLayout;
   fields->addLayout(general, 1);
   fields->addSpacing(12);
-  fields->addWidget(score, 0, Qt::AlignTop);
+  auto* side = new QVBoxLayout;
+  side->addWidget(score);
+  side->addWidget(GroupBoxDutch);
+  side->addStretch();
+  fields->addLayout(side);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addWidget(apart);
@@ -257,6 +280,12 @@ void TfTournamentOptions::FormShow() {
   }
   for (QComboBox* combo : {ComboBoxPairFirst, ComboBoxPairSecond}) combo->setProperty("noTranslate", true);
   FillPairs();
+  ComboBoxFirstColour->setCurrentIndex(f.FirstColour);
+  {
+    const QSignalBlocker silent(CheckBoxAccelerated);
+    CheckBoxAccelerated->setChecked(f.Accelerated);
+  }
+  ComboBoxAcceleratedRounds->setEditText(Q(f.AcceleratedRounds));
   ComboBoxTypeChange();
 }
 
@@ -304,6 +333,15 @@ void TfTournamentOptions::ComboBoxTypeChange() {
   ComboBoxPairing->setEnabled(PairingEnabled(type));
   ComboBoxMaxLoses->setEnabled(MaxLosesEnabled(type));
   ComboBoxRounds->setEnabled(RoundsEnabled(type));
+  ComboBoxPairingChange();
+}
+
+void TfTournamentOptions::ComboBoxPairingChange() {
+  const bool dutch = DutchOptionsEnabled(ComboBoxType->currentIndex(), ComboBoxPairing->currentIndex(),
+                                         Tour != nullptr ? Tour->RoundCount : 0);
+  ComboBoxFirstColour->setEnabled(dutch);
+  CheckBoxAccelerated->setEnabled(dutch);
+  ComboBoxAcceleratedRounds->setEnabled(dutch && CheckBoxAccelerated->isChecked());
 }
 
 void TfTournamentOptions::ButtonOkClick() {
@@ -324,6 +362,9 @@ void TfTournamentOptions::ButtonOkClick() {
   f.TieBreaks = TieBreaks;
   f.AvoidSameClub = Text(ComboBoxAvoidSameClub);
   f.ForbiddenPairs = Pairs;
+  f.FirstColour = ComboBoxFirstColour->currentIndex();
+  f.Accelerated = CheckBoxAccelerated->isChecked();
+  f.AcceleratedRounds = Text(ComboBoxAcceleratedRounds);
   const TTourOptionsOutcome outcome = TourOptionsButtonOk(*Tour, f);
   if (outcome == toRefused) return;
   if (OnChanged) OnChanged();

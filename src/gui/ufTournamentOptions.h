@@ -1,8 +1,10 @@
 #pragma once
 // The tournament options dialog: name, site, start, game system, pairing method, the loss limit of
-// single elimination, the planned number of rounds and the points of each result, with the round position and the average
-// rating for reference. The rules (the texts shown, which fields are enabled, the refusals and the
-// order of storing) are engine/ufTournamentOptions; the dialog binds its fields to them.
+// single elimination, the planned number of rounds and the points of each result, with the round
+// position and the average rating for reference; for the FIDE Dutch System the first board's
+// colour in round 1 and the acceleration. The rules (the texts shown, which fields are enabled,
+// the refusals and the order of storing) are engine/ufTournamentOptions; the dialog binds its
+// fields to them.
 
 #include <QDialog>
 
@@ -10,11 +12,12 @@
 #include <vector>
 
 #include "engine/uMustNotMeet.h"
-
 #include "engine/uTieBreaks.h"
 
+class QCheckBox;
 class QComboBox;
 class QListWidget;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class TTour;
@@ -56,12 +59,18 @@ public:
   QComboBox* ComboBoxPairSecond = nullptr;
   QPushButton* ButtonAddPair = nullptr;
   QPushButton* ButtonRemovePair = nullptr;
+  QGroupBox* GroupBoxDutch = nullptr;
+  QComboBox* ComboBoxFirstColour = nullptr;
+  QCheckBox* CheckBoxAccelerated = nullptr;
+  QComboBox* ComboBoxAcceleratedRounds = nullptr;
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
 
   // The handlers, also reached by the widgets.
   void FormShow();
   void ComboBoxTypeChange();
+  // The pairing method, the acceleration: which of the Dutch system's options are enabled.
+  void ComboBoxPairingChange();
   void ButtonOkClick();
   void ButtonTieBreaksClick();
   void ButtonAddPairClick();

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/uDutchTour.h"
+#include "platform/uEventPump.h"
 #include "storage/uFiles.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
@@ -26,6 +28,7 @@ const TMainMenuItem MainMenuItems[MainMenuItemCount] = {
     {"CreatePairing1", "Create &Pairing", ""},
     {"CancelPairing1", "&Cancel Pairing", "Esc"},
     {"DeleteRounds1", "&Delete Round(s)...", ""},
+    {"CheckPairings1", "Chec&k Pairings...", ""},
     {"TournamentOptions1", "Tournament &Options...", "Ctrl+I"},
     {"Previous1", "&Previous Round", "Ctrl+Left"},
     {"Next1", "&Next Round", "Ctrl+Right"},
@@ -59,6 +62,7 @@ bool TMainMenuState::Enabled(std::string_view name) const {
                                                      {"CreatePairing1", CreatePairing},
                                                      {"CancelPairing1", CancelPairing},
                                                      {"DeleteRounds1", DeleteRounds},
+                                                     {"CheckPairings1", CheckPairings},
                                                      {"TournamentOptions1", TournamentOptions},
                                                      {"Previous1", Previous},
                                                      {"Next1", Next},
@@ -91,6 +95,7 @@ TMainMenuState MainMenuState(const TTour* tour) {
     s.CreatePairing = n == c + 1;
     s.DeleteRounds = c < n - 1;
   }
+  s.CheckPairings = tour->TourType == ttSwiss && tour->PairingType == ptDutch && n > 0;
   s.SelectRounds.reserve(static_cast<std::size_t>(std::max(n + 1, 1)));
   for (std::int32_t i = -1; i < n; ++i) {
     TSelectRoundItem item;
@@ -218,6 +223,54 @@ TCreatePairingOutcome CreatePairing(TTour& tour, const TMainCommandHost& host) {
   }
   Refresh(tour, host);
   return paired ? cpPaired : cpFailed;
+}
+
+std::string PairingCheckText(const TTour& tour, const std::vector<TPairingDifference>& found) {
+  if (found.empty()) return Translate("Every round is paired as the FIDE Dutch System pairs it.");
+  std::string text = ReplaceParams(Translate(found.size() == 1 ? "%1 desk differs from the pairing of the FIDE Dutch System:"
+                                                               : "%1 desks differ from the pairing of the FIDE Dutch System:"),
+                                   {NumberToText(static_cast<std::int32_t>(found.size()), ofDisplay)});
+  // Enough lines to see what went wrong; the terminal's check-pairings lists them all.
+  constexpr std::size_t shown = 20;
+  for (std::size_t k = 0; k < found.size() && k < shown; ++k) {
+    const TPairingDifference& d = found[k];
+    const std::string round = NumberToText(d.Round + 1, ofDisplay);
+    text += "\n";
+    if (d.Played.White < 0 && d.Rules.White < 0)
+      text += ReplaceParams(Translate("Round %1: the rules cannot pair it."), {round});
+    else if (d.Desk >= 0)
+      text += ReplaceParams(Translate("Round %1, desk %2: %3, by the rules %4."),
+                            {round, NumberToText(d.Desk + 1, ofDisplay), PairingDeskText(tour, d.Played),
+                             PairingDeskText(tour, d.Rules)});
+    else
+      text += ReplaceParams(Translate("Round %1: %2, by the rules %3."),
+                            {round, PairingDeskText(tour, d.Played), PairingDeskText(tour, d.Rules)});
+  }
+  if (found.size() > shown)
+    text += "\n" + ReplaceParams(Translate("And %1 more."), {NumberToText(static_cast<std::int32_t>(found.size() - shown), ofDisplay)});
+  return text;
+}
+
+bool CheckPairings(const TTour& tour, const TMainCommandHost& host) {
+  bool cancelled = false;
+  std::vector<TPairingDifference> found;
+  {
+    TPairingRunningScope running(host);
+    found = CheckDutchPairings(
+        tour,
+        [] {
+          EventPump().ProcessMessages();
+          return PairingCancelFlag;
+        },
+        cancelled);
+  }
+  if (cancelled) {
+    Warning(Translate("Pairing check canceled."));
+    return false;
+  }
+  if (found.empty()) Information(PairingCheckText(tour, found));
+  else Warning(PairingCheckText(tour, found));
+  return found.empty();
 }
 
 std::string DeleteRoundsQuestion(const TTour& tour) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/uDutchTour.h"
 #include "engine/uTour.h"
 #include "storage/uFormPlacement.h"
 
@@ -31,6 +32,7 @@ struct TMainMenuState {
   bool CreatePairing = false;
   bool CancelPairing = false;
   bool DeleteRounds = false;
+  bool CheckPairings = false; // a Swiss tournament paired by the FIDE Dutch System, with rounds
   bool TournamentOptions = false;
   bool Previous = false;
   bool Next = false;
@@ -53,7 +55,7 @@ struct TMainMenuItem {
   const char* Caption;
   const char* ShortCut;
 };
-inline constexpr int MainMenuItemCount = 18;
+inline constexpr int MainMenuItemCount = 19;
 extern const TMainMenuItem MainMenuItems[MainMenuItemCount];
 // The index of an item in MainMenuItems by its name; -1 for none.
 int MainMenuItemIndex(std::string_view name);
@@ -108,6 +110,14 @@ TCreatePairingOutcome CreatePairing(TTour& tour, const TMainCommandHost& host = 
 std::string DeleteRoundsQuestion(const TTour& tour);
 // "Delete Round(s)...": asks Yes/No through the message functions; true when rounds were dropped.
 bool DeleteRounds(TTour& tour, const TMainCommandHost& host = {});
+
+// "Check Pairings...": every round of a FIDE Dutch System tournament paired again from the rounds
+// before it; the result (every round as the rules pair it, or the desks that differ) is shown
+// through the message functions. The check lets pending input run, so "Cancel Pairing" stops it.
+// True when every round is paired as the rules pair it.
+bool CheckPairings(const TTour& tour, const TMainCommandHost& host = {});
+// The message CheckPairings shows for what the check found.
+std::string PairingCheckText(const TTour& tour, const std::vector<TPairingDifference>& found);
 
 // The position text stored in a document's metadata: CurrentRound + 1 in plain decimal.
 std::string FilePosText(const TTour& tour);

@@ -35,9 +35,12 @@ namespace {
 
 constexpr std::string_view MainSection = "Main";
 constexpr std::string_view TourTypeValueNames[] = {"ttSwiss", "ttEvery", "ttKnockOut"};
-constexpr std::string_view PairingTypeValueNames[] = {"ptOld", "ptFIDE"};
+constexpr std::string_view PairingTypeValueNames[] = {"ptOld", "ptFIDE", "ptDutch"};
+constexpr std::string_view FirstColourValueNames[] = {"fcWhite", "fcBlack", "fcDrawn"};
 const TEnumInfo TourTypeInfo{"TTourType", TourTypeValueNames};
 const TEnumInfo PairingTypeInfo{"TPairingType", PairingTypeValueNames};
+const TEnumInfo FirstColourInfo{"TFirstColour", FirstColourValueNames};
+const TEnumInfo DrawnColourInfo{"TDrawnColour", FirstColourValueNames};
 constexpr std::array<std::string_view, FIDETitleCount> TitleIdentifiers = {
     "ft", "ftWFM", "ftFM", "ftWIM", "ftIM", "ftWGM", "ftGM", "ftCM", "ftWCM"};
 
@@ -410,6 +413,13 @@ void RWTournamentInfo(TDIniFile& ini, TTour& tour, bool save) {
   ini.RWRange(MainSection, "FreeRoundScore", save, tour.Scores[FreeRoundScore], 0, MaxResultPoints);
   ini.RWRange(MainSection, "AbortScore", save, tour.Scores[AbortScore], 0, MaxResultPoints);
   RWTieBreaks(ini, MainSection, tour.TieBreaks, save);
+  // The Dutch system's options, written only for its tournaments: the other files stay as they
+  // always were.
+  if (!save || tour.PairingType == ptDutch) {
+    ini.RWEnum(MainSection, FirstColourInfo, save, tour.FirstColour);
+    ini.RWEnum(MainSection, DrawnColourInfo, save, tour.DrawnColour);
+    ini.RWRange(MainSection, "AcceleratedRounds", save, tour.AcceleratedRounds, 0, MaxAcceleratedRounds);
+  }
   // Written only when set, so the settings of a tournament without it stay as they were.
   if (save && tour.PlannedRounds == 0)
     ini.DeleteKey(MainSection, "Rounds");

@@ -91,7 +91,7 @@ inline constexpr TTrfScoreKey TrfScoreKeys[] = {
     {"WinCScore", WinCScore},  {"LoseCScore", LoseCScore}, {"FreeRoundScore", FreeRoundScore},
     {"AbortScore", AbortScore}};
 inline constexpr std::string_view TrfTourTypeValues[] = {"ttSwiss", "ttEvery", "ttKnockOut"};
-inline constexpr std::string_view TrfPairingTypeValues[] = {"ptOld", "ptFIDE"};
+inline constexpr std::string_view TrfPairingTypeValues[] = {"ptOld", "ptFIDE", "ptDutch"};
 
 // Bytes of the character that starts at text[pos]: a whole UTF-8 sequence, otherwise one byte.
 std::size_t TrfCharLength(std::string_view text, std::size_t pos);

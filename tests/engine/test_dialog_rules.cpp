@@ -411,6 +411,49 @@ TEST_F(DialogRules, OptionsGameTypeRefusalAndStoring) {
   EXPECT_EQ(fresh.Scores[DrawScore], 5); // empty text: the default
 }
 
+TEST_F(DialogRules, TheDutchSystemsOptionsAreSetBeforeTheFirstRound) {
+  struct {
+    TTourType type;
+    TPairingType pairing;
+    std::int32_t rounds;
+    bool enabled;
+  } states[] = {{ttSwiss, ptDutch, 0, true},  {ttSwiss, ptDutch, 1, false}, {ttSwiss, ptFIDE, 0, false},
+                {ttKnockOut, ptDutch, 0, false}, {ttEvery, ptDutch, 0, false}};
+  for (const auto& c : states) EXPECT_EQ(DutchOptionsEnabled(c.type, c.pairing, c.rounds), c.enabled) << c.type << c.pairing;
+
+  TTour t = MakeTour({2000, 1900}, ttSwiss);
+  TTourOptionsFields f = TourOptionsFields(t);
+  EXPECT_EQ(f.FirstColour, fcWhite);
+  EXPECT_FALSE(f.Accelerated);
+  f.PairingType = ptDutch;
+  f.FirstColour = fcDrawn;
+  f.Accelerated = true;
+  f.AcceleratedRounds = "2+1";
+  t.DrawnColour = fcBlack; // a draw of an earlier first round is made again
+  ASSERT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.PairingType, ptDutch);
+  EXPECT_EQ(t.FirstColour, fcDrawn);
+  EXPECT_EQ(t.DrawnColour, fcDrawn);
+  EXPECT_EQ(t.AcceleratedRounds, 3);
+  f = TourOptionsFields(t);
+  EXPECT_TRUE(f.Accelerated);
+  EXPECT_EQ(f.AcceleratedRounds, "3");
+  f.Accelerated = false;
+  ASSERT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.AcceleratedRounds, 0);
+
+  // With rounds they stay: a change is refused, the rest of the dialog still stores.
+  AddRound(t, {{0, 1, rsWin}});
+  f = TourOptionsFields(t);
+  f.FirstColour = fcBlack;
+  EXPECT_EQ(TourOptionsButtonOk(t, f), toRefused);
+  EXPECT_EQ(LastMessage(), "The first colour and the acceleration can not be changed once rounds exist.");
+  f = TourOptionsFields(t);
+  f.Title = "Renamed";
+  EXPECT_EQ(TourOptionsButtonOk(t, f), toStored);
+  EXPECT_EQ(t.FirstColour, fcDrawn);
+}
+
 TEST_F(DialogRules, PointsAreBoundWhereTheyAreEntered) {
   TTour t;
   TTourOptionsFields f = TourOptionsFields(t);

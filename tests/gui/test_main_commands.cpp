@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -136,6 +137,7 @@ TEST_F(MainCommands, EveryItemWithItsCaptionShortCutAndStateWithoutATournament) 
       {"CreatePairing1", "Create Pairing", {}, false},
       {"CancelPairing1", "Cancel Pairing", QKeySequence(Qt::Key_Escape), false},
       {"DeleteRounds1", "Delete Round(s)...", {}, false},
+      {"CheckPairings1", "Check Pairings...", {}, false},
       {"TournamentOptions1", "Tournament Options...", QKeySequence("Ctrl+I"), false},
       {"Previous1", "Previous Round", QKeySequence("Ctrl+Left"), false},
       {"Next1", "Next Round", QKeySequence("Ctrl+Right"), false},
@@ -481,6 +483,10 @@ TEST_F(MainCommands, Pictures) {
     printing->popup(window.File1->geometry().topRight());
     return printing;
   });
+  shots::Save(window, "main-tournament", [&]() -> QWidget* {
+    window.Tournament1->popup(window.mapToGlobal(QPoint(40, window.menuBar()->height())));
+    return window.Tournament1;
+  });
 }
 
 TEST_F(MainCommands, ThePumpLetsPendingEventsThroughAtMostOncePerInterval) {
@@ -722,6 +728,55 @@ TEST_F(MainCommands, OptionsDialogFieldsStatesAndRefusals) {
   });
   window.TournamentOptions1->trigger();
   EXPECT_EQ(ActiveTour->Name, "Renamed");
+}
+
+TEST_F(MainCommands, TheDutchSystemIsChosenInTheOptionsAndItsRoundsAreChecked) {
+  TfMain window;
+  Open(window);
+  Use(window, MakeTour({1500, 1600, 1700, 1800, 1900, 2000}));
+  WhenOptionsShown([](TfTournamentOptions& d) {
+    EXPECT_FALSE(d.ComboBoxFirstColour->isEnabled()); // the rating-based method
+    d.ComboBoxPairing->setCurrentIndex(ptDutch);
+    EXPECT_TRUE(d.ComboBoxFirstColour->isEnabled());
+    EXPECT_TRUE(d.CheckBoxAccelerated->isEnabled());
+    EXPECT_FALSE(d.ComboBoxAcceleratedRounds->isEnabled());
+    d.CheckBoxAccelerated->setChecked(true);
+    EXPECT_TRUE(d.ComboBoxAcceleratedRounds->isEnabled());
+    d.ComboBoxFirstColour->setCurrentIndex(fcBlack);
+    Type(d.ComboBoxAcceleratedRounds, "2");
+    QTest::mouseClick(d.ButtonOK, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  window.TournamentOptions1->trigger();
+  EXPECT_EQ(ActiveTour->PairingType, ptDutch);
+  EXPECT_EQ(ActiveTour->FirstColour, fcBlack);
+  EXPECT_EQ(ActiveTour->AcceleratedRounds, 2);
+  EXPECT_FALSE(window.CheckPairings1->isEnabled()); // no rounds yet
+
+  window.CreatePairing1->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ActiveTour->RoundCount, 1);
+  ASSERT_TRUE(window.CheckPairings1->isEnabled());
+  window.CheckPairings1->trigger();
+  QApplication::processEvents(); // the check lets events through like the pairing
+  ASSERT_FALSE(Presenter.Shown.empty());
+  EXPECT_EQ(Presenter.Shown.back().Text, "Every round is paired as the FIDE Dutch System pairs it.");
+  EXPECT_EQ(Presenter.Shown.back().Level, mlInformation);
+
+  std::swap(ActiveTour->Rounds[0].Desks[0].White, ActiveTour->Rounds[0].Desks[0].Black);
+  window.CheckPairings1->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Presenter.Shown.back().Level, mlWarning);
+  EXPECT_EQ(Presenter.Shown.back().Text, "'1' desk differs from the pairing of the FIDE Dutch System:\n"
+                                         "Round '1', desk '1': 'Player 105 - Player 103', by the rules 'Player 103 - Player 105'.");
+
+  // Once a round exists the first colour and the acceleration stay as they are.
+  WhenOptionsShown([](TfTournamentOptions& d) {
+    EXPECT_FALSE(d.ComboBoxFirstColour->isEnabled());
+    EXPECT_FALSE(d.CheckBoxAccelerated->isEnabled());
+    EXPECT_EQ(d.ComboBoxFirstColour->currentIndex(), fcBlack);
+  });
+  window.TournamentOptions1->trigger();
 }
 
 TEST_F(MainCommands, OptionsDialogKeepsWhatWasStoredBeforeAnInputError) {

@@ -388,6 +388,17 @@ TEST_F(ShellGuiTest, LanguageFilesCoverTheShellWindows) {
   StopShellServices();
 }
 
+namespace {
+
+// The windows made from now on in this language ("English": none).
+void UseLanguage(TDictionary& dictionary, const char* name) {
+  SetDictionary(std::string(name) == "English" ? nullptr : &dictionary);
+  for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+    if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+}
+
+} // namespace
+
 // Every language keeps the access keys: each item of every menu and each labelled field and button
 // of every dialog has one, none repeats within its menu or window, and a switch of language
 // reaches every open window at once (grid headers and names, the player dialog's labels).
@@ -474,12 +485,32 @@ TEST_F(ShellGuiTest, FirstStartPictures) {
   StartShellServices();
   for (const char* name : {"English", "German", "Czech"}) {
     TDictionary dictionary(Dir + "work/Languages/");
-    SetDictionary(std::string(name) == "English" ? nullptr : &dictionary);
-    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
-      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == name) dictionary.SelectLanguage(i);
+    UseLanguage(dictionary, name);
     TfGlobalOptions first([](int) {}, nullptr, true);
     first.show();
     shots::Save(first, std::string("first-start-") + name);
+    SetDictionary(nullptr);
+  }
+  StopShellServices();
+}
+
+TEST_F(ShellGuiTest, TournamentOptionsPictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  StartShellServices();
+  for (const char* name : {"English", "German", "Czech"}) {
+    TDictionary dictionary(Dir + "work/Languages/");
+    UseLanguage(dictionary, name);
+    TTour tour;
+    tour.TourType = ttSwiss;
+    tour.PairingType = ptDutch;
+    tour.FirstColour = fcDrawn;
+    tour.AcceleratedRounds = 3;
+    TfTournamentOptions dialog;
+    QTimer::singleShot(0, [&] {
+      shots::Save(dialog, std::string("tournament-options-") + name);
+      dialog.reject();
+    });
+    dialog.Execute(tour);
     SetDictionary(nullptr);
   }
   StopShellServices();

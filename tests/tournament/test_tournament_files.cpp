@@ -163,6 +163,28 @@ TEST_F(TournamentTest, SettingsKeysAndTheirDefaults) {
   EXPECT_EQ(again.StartTime, 0);
 }
 
+TEST_F(TournamentTest, TheDutchSystemsOptionsAreKeptForItsTournamentsOnly) {
+  TTour tour;
+  tour.TourType = ttSwiss;
+  tour.PairingType = ptDutch;
+  tour.FirstColour = fcDrawn;
+  tour.DrawnColour = fcBlack;
+  tour.AcceleratedRounds = 4;
+  ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "dutch.tin", true));
+  EXPECT_THAT(Slurp(Work() + "dutch.tin"), AllOf(HasSubstr("PairingType=ptDutch\r\n"), HasSubstr("FirstColour=fcDrawn\r\n"),
+                                                 HasSubstr("DrawnColour=fcBlack\r\n"), HasSubstr("AcceleratedRounds=4\r\n")));
+  TTour back;
+  ReadWriteTournamentInfo(back, Work() + "dutch.tin", false);
+  EXPECT_EQ(back.PairingType, ptDutch);
+  EXPECT_EQ(back.FirstColour, fcDrawn);
+  EXPECT_EQ(back.DrawnColour, fcBlack);
+  EXPECT_EQ(back.AcceleratedRounds, 4);
+  // The other methods' files carry none of these keys, as before.
+  tour.PairingType = ptFIDE;
+  ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "fide.tin", true));
+  EXPECT_THAT(Slurp(Work() + "fide.tin"), Not(AnyOf(HasSubstr("FirstColour"), HasSubstr("Accelerated"))));
+}
+
 TEST_F(TournamentTest, PlannedRoundsAndReportFactsAreKeptOnlyWhenThere) {
   TTour tour;
   ASSERT_TRUE(ReadWriteTournamentInfo(tour, Work() + "plain.tin", true));
