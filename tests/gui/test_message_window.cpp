@@ -9,9 +9,14 @@
 
 #include <functional>
 
+#include "engine/tour_fixtures.h"
+#include "engine/uTexts.h"
+#include "gui/shots.h"
 #include "gui/uQtMessagePresenter.h"
 #include "platform/uTimers.h"
 #include "storage/uMsg.h"
+#include "text/uDictionary.h"
+#include "tournament/uPlayerStatistics.h"
 
 namespace {
 
@@ -220,6 +225,29 @@ TEST_F(MessageWindow, CloseProgramClosesTheMainWindowAndTerminateEndsTheProcess)
   EXPECT_EQ(MainWindowClosed, 1);
   EXPECT_EQ(Terminated, 1);
   EXPECT_EQ(MessageHistory()[0].Result, -1);
+}
+
+// The statistics of a tournament with a list of its own, in the three languages.
+TEST_F(MessageWindow, StatisticsPictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  TTour t = fixtures::FivePlayersThreeRounds();
+  std::string message;
+  ASSERT_TRUE(ParseTieBreakList("BH/C1,BH,DE,WIN,ARO/C1", t.TieBreaks, message));
+  t.Recompute(false);
+  for (const char* language : {"English", "German", "Czech"}) {
+    TDictionary dictionary(std::string(ZENDRIK_SOURCE_DIR) + "/data/Languages/");
+    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == language) dictionary.SelectLanguage(i);
+    SetDictionary(std::string(language) == "English" ? nullptr : &dictionary);
+    TranslateCaptions();
+    WhenShown([&](TfMsgDlg& dialog) {
+      shots::Save(dialog, std::string("statistics-") + language);
+      dialog.reject();
+    });
+    ShowPlayerStatistics(t);
+  }
+  SetDictionary(nullptr);
+  TranslateCaptions();
 }
 
 } // namespace
