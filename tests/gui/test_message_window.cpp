@@ -236,10 +236,7 @@ TEST_F(MessageWindow, StatisticsPictures) {
   t.Recompute(false);
   for (const char* language : {"English", "German", "Czech"}) {
     TDictionary dictionary(std::string(ZENDRIK_SOURCE_DIR) + "/data/Languages/");
-    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
-      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == language) dictionary.SelectLanguage(i);
-    SetDictionary(std::string(language) == "English" ? nullptr : &dictionary);
-    TranslateCaptions();
+    shots::UseLanguage(dictionary, language);
     WhenShown([&](TfMsgDlg& dialog) {
       shots::Save(dialog, std::string("statistics-") + language);
       dialog.reject();
