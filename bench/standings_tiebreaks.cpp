@@ -36,12 +36,12 @@ void Run(benchmark::State& state, const char* list) {
 void BM_RecomputeDefaultList(benchmark::State& state) {
   Run(state, "default");
 }
-BENCHMARK(BM_RecomputeDefaultList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeDefaultList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RecomputeEightTieBreaks(benchmark::State& state) {
   Run(state, "BH/C1,BH,DE,WIN,ARO/C1,SB/C1,PS,TPR");
 }
-BENCHMARK(BM_RecomputeEightTieBreaks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeEightTieBreaks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The costliest eight: Fore Buchholz and the opponents' averages look at every player twice, the
 // perfect performance searches a rating per player, and direct encounter comes first, on whole
@@ -49,7 +49,7 @@ BENCHMARK(BM_RecomputeEightTieBreaks)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 void BM_RecomputeEightCostlyTieBreaks(benchmark::State& state) {
   Run(state, "DE,FB/M1,AOB,SB/C2,KS,PTP,APPO,APRO");
 }
-BENCHMARK(BM_RecomputeEightCostlyTieBreaks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeEightCostlyTieBreaks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

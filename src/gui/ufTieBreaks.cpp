@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "engine/uTieBreakOptions.h"
+#include "gui/uDialogButtons.h"
 #include "gui/uRWWidgets.h"
 #include "gui/uTranslateForm.h"
 #include "shell/uCommon.h"
@@ -137,12 +138,7 @@ TfTieBreaks::TfTieBreaks(QWidget* parent) : QDialog(parent) {
   rules->addRow(label(rulesGroup, "U&nrated opponents", ComboBoxUnrated), unrated);
   rules->addRow(label(rulesGroup, "Own unpla&yed rounds", ComboBoxUnplayed), ComboBoxUnplayed);
 
-  auto* buttons = new QDialogButtonBox(this);
-  ButtonOK = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-  ButtonOK->setObjectName("ButtonOK");
-  ButtonOK->setDefault(true);
-  ButtonCancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-  ButtonCancel->setObjectName("ButtonCancel");
+  QDialogButtonBox* buttons = OkCancelButtons(this, ButtonOK, ButtonCancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(listGroup, 1);
@@ -150,7 +146,6 @@ TfTieBreaks::TfTieBreaks(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 
   connect(ButtonOK, &QPushButton::clicked, this, &TfTieBreaks::ButtonOkClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonAdd, &QPushButton::clicked, this, &TfTieBreaks::ButtonAddClick);
   connect(ButtonRemove, &QPushButton::clicked, this, &TfTieBreaks::ButtonRemoveClick);
   connect(ButtonUp, &QPushButton::clicked, this, [this] { MoveClick(-1); });

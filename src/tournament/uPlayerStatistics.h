@@ -1,13 +1,15 @@
 #pragma once
-// The rating summary of a tournament's players ("Show Statistics..."): count, minimum, maximum,
-// average, variance, coefficient of variation and skewness, from the evaluator's statistics
-// functions over one value per player (unrated players count with 0).
+// The summary of a tournament's players ("Show Statistics..."): the count and the minimum, maximum,
+// average, variance, coefficient of variation and skewness of the ratings of the rated players,
+// then the range and average of each tie-break of the standings, all from the evaluator's
+// statistics functions.
 
 #include <string>
 
 #include "engine/uTour.h"
 
-// Seven lines, each ended by a line break; the labels are fixed and not translated.
+// The rating lines, then the lowest, highest and average value of each tie-break of the standings
+// (direct encounter aside), each line ended by a line break.
 std::string PlayerStatisticsText(const TTour& tour);
 // Shows the text as an information message (which also logs it).
 void ShowPlayerStatistics(const TTour& tour);

@@ -67,6 +67,19 @@ std::string_view CodeOf(std::string_view line) {
   return line.substr(0, 3);
 }
 
+// The list as the 2026 record writes it; empty for the program's order of old, a list without
+// tie-breaks and one with the program's own forms, which the regulations' codes cannot name.
+std::string TieBreakRecordValue(const TTieBreakList& list) {
+  if (list.Default) return {};
+  std::string value;
+  for (const TTieBreak& t : list.Items) {
+    if (t.Kind >= tbBuchholz) return {};
+    if (!value.empty()) value += ',';
+    value += TieBreakCode(t);
+  }
+  return value;
+}
+
 class TTrfWriter {
 public:
   TTrfWriter(const TTour& tour, std::int32_t rounds)
@@ -191,6 +204,8 @@ private:
     for (const std::string& line : T.Report.Records) {
       const std::string_view code = CodeOf(line);
       if (std::find(std::begin(HeaderOrder), std::end(HeaderOrder), code) != std::end(HeaderOrder)) continue;
+      // The tournament's own list is written below: a kept one may be a list changed since.
+      if (code == TrfTieBreakRecord) continue;
       configuration = configuration || code == TrfConfigurationRecord;
       if (code == TrfInitialColourRecord && line.size() > 4)
         initial = line[4] == 'B' || line[4] == 'b' ? "black1" : "white1";
@@ -199,6 +214,7 @@ private:
     if (!configuration) Record(TrfConfigurationRecord, initial);
     if (!IsStandardTrfPoints(Points))
       for (const std::string& line : TrfPointsLines(Points)) Record(line);
+    if (const std::string list = TieBreakRecordValue(T.TieBreaks); !list.empty()) Record(TrfTieBreakRecord, list);
   }
 
   // The colour of the player ranked highest in round 1 had the pairing given it: the first
@@ -236,6 +252,13 @@ private:
     }
     // The rounds played; a column after them would be a round still to be paired.
     Program(TrfKeyRounds, Number(Rounds));
+    // The list in the program's codes (the 2026 record cannot name all of them) and the choices
+    // the regulations leave open: forfeits in direct encounter, unrated opponents, their rating and
+    // the rule for unplayed rounds.
+    if (!T.TieBreaks.Default) Program(TrfKeyTieBreaks, TieBreakListText(T.TieBreaks));
+    if (const TTieBreakSettings& s = T.TieBreaks.Settings; s != TTieBreakSettings{})
+      Program(TrfKeyTieBreakRules, Number(s.ForfeitsInDirectEncounter ? 1 : 0) + " " + Number(s.Unrated) + " " +
+                                       Number(s.UnratedRating) + " " + Number(s.Unplayed));
   }
 
   // The cell of a desk without an opponent. A free round scored as a win is a full-point bye;

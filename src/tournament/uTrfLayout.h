@@ -58,6 +58,8 @@ inline constexpr std::string_view TrfTotalRoundsRecord = "XXR", TrfRoundsRecord 
                                   TrfScoringRecord = "XXS", TrfPointsRecord = "162",
                                   TrfEncodedTypeRecord = "192", TrfAbsentRecord = "XXZ",
                                   TrfByesRecord = "240", TrfTeamRecord = "013";
+// The 2026 record of the tie-break list: the regulations' codes joined by commas ("BH/C1,BH,DE").
+inline constexpr std::string_view TrfTieBreakRecord = "202";
 // "BBW" ... "BBU": the points of a win, a draw, a played loss, a zero-point bye, a forfeit loss and
 // the pairing-allocated bye.
 inline constexpr std::string_view TrfPointsLinePrefix = "BB";
@@ -81,7 +83,8 @@ inline constexpr std::string_view TrfKeyStartTime = "StartTime", TrfKeyTourType 
                                   TrfKeyOrder = "Order", TrfKeyRounds = "Rounds", TrfKeyLot = "Lot",
                                   TrfKeyName = "Name", TrfKeyClub = "Club", TrfKeyRating = "Rating",
                                   TrfKeyDesks = "Desks", TrfKeyComment = "Comment",
-                                  TrfKeyDescription = "Description";
+                                  TrfKeyDescription = "Description", TrfKeyTieBreaks = "TieBreaks",
+                                  TrfKeyTieBreakRules = "TieBreakRules";
 struct TTrfScoreKey {
   std::string_view Key;
   int Slot;

@@ -193,6 +193,8 @@ void TTrfReader::HeaderRecord(std::string_view line, TTour& tour) {
       Dropped.Record(ReplaceParams(Translate("number of rounds %1"), {value}));
   } else if (code.substr(0, 2) == TrfPointsLinePrefix || code == TrfPointsRecord || code == TrfScoringRecord) {
     if (!PointsLines.Read(line, problem)) Dropped.Record(problem);
+  } else if (code == TrfTieBreakRecord) {
+    FileTieBreaks = value; // read with the program's records, which name the list in full
   } else if (code == TrfAbsentRecord) {
     ByeRecords.push_back({0, 'Z', StartRanksFrom(Cols, TrfHeaderValueColumn, 5)});
   } else if (code == TrfByesRecord) {
@@ -360,6 +362,22 @@ void TTrfReader::ProgramRecord(TTour& tour) {
     c.Desk = static_cast<std::int32_t>(n);
     c.Text = std::string(Rest(pos));
     Comments.push_back(std::move(c));
+  } else if (key == TrfKeyTieBreaks) {
+    ProgramTieBreaks = std::string(value);
+    ProgramTieBreaksPlace = AtBytes(pos + 1, value.size());
+  } else if (key == TrfKeyTieBreakRules) {
+    // Forfeits in direct encounter (0 or 1), the rule for unrated opponents, their rating and the
+    // rule for unplayed rounds, as numbers.
+    TTieBreakSettings rules;
+    if (!NumberWord(pos, 0, 1, n)) return;
+    rules.ForfeitsInDirectEncounter = n == 1;
+    if (!NumberWord(pos, 0, urFixedRating, n)) return;
+    rules.Unrated = static_cast<TUnratedRule>(n);
+    if (!NumberWord(pos, 1, 9999, n)) return;
+    rules.UnratedRating = static_cast<std::int32_t>(n);
+    if (!NumberWord(pos, 0, upCappedScore, n)) return;
+    rules.Unplayed = static_cast<TUnplayedRule>(n);
+    TieBreakRules = rules;
   } else if (key == TrfKeyDescription) {
     if (!NumberWord(pos, 1, MaxRounds, n)) return;
     const auto round = static_cast<std::size_t>(n);

@@ -155,6 +155,10 @@ private:
     std::vector<std::int32_t> StartRanks;
   };
   std::vector<TByeRecord> ByeRecords; // XXZ (round 0: the next one) and 240
+  std::string FileTieBreaks;           // the 2026 record of the list
+  std::optional<std::string> ProgramTieBreaks;
+  TPlace ProgramTieBreaksPlace;
+  std::optional<TTieBreakSettings> TieBreakRules;
   TDropped Dropped;
 
   std::vector<std::int32_t> ByRank;     // start rank -> file index, -1 for none

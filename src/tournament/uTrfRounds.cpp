@@ -127,6 +127,14 @@ void TTrfReader::Settings(TTour& tour) {
   tour.StartTime = StartTime != 0 && (StartDate == 0 || TrfDateText(StartTime) == TrfDateText(StartDate))
                        ? StartTime
                        : StartDate;
+  // The list: the program's record, else the 2026 record while the program knows its codes.
+  std::string message;
+  if (ProgramTieBreaks) {
+    if (!ParseTieBreakList(*ProgramTieBreaks, tour.TieBreaks, message)) Problem(ProgramTieBreaksPlace, message);
+  } else if (!Trim(FileTieBreaks).empty() && !ParseTieBreakList(FileTieBreaks, tour.TieBreaks, message)) {
+    Dropped.Record(ReplaceParams(Translate("tie-break list %1"), {FileTieBreaks}));
+  }
+  if (TieBreakRules) tour.TieBreaks.Settings = *TieBreakRules;
   // The program's own records give every score; otherwise the points lines, or the defaults.
   if (ProgramScores) {
     FilePoints = TrfPointsOf(tour);

@@ -17,6 +17,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/uTexts.h"
+#include "text/uDictionary.h"
+
 namespace shots {
 
 inline const char* Folder() {
@@ -80,6 +83,15 @@ inline void Save(
     picture.save(QString::fromStdString(std::string(Folder()) + "/" + name + "-" + mode + ".png"));
   }
   QApplication::setPalette(light);
+}
+
+// Shows the program's texts in the language of that name from the shipped language files
+// (English: none); the dictionary must outlive the pictures taken in it.
+inline void UseLanguage(TDictionary& dictionary, const std::string& language) {
+  for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
+    if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == language) dictionary.SelectLanguage(i);
+  SetDictionary(language == "English" ? nullptr : &dictionary);
+  TranslateCaptions();
 }
 
 } // namespace shots

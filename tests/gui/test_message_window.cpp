@@ -10,10 +10,15 @@
 
 #include <functional>
 
+#include "engine/tour_fixtures.h"
+#include "engine/uTexts.h"
+#include "gui/shots.h"
 #include "gui/uQtMessagePresenter.h"
 #include "gui/ufShellWindows.h"
 #include "platform/uTimers.h"
 #include "storage/uMsg.h"
+#include "text/uDictionary.h"
+#include "tournament/uPlayerStatistics.h"
 
 namespace {
 
@@ -222,6 +227,26 @@ TEST_F(MessageWindow, CloseProgramClosesTheMainWindowAndTerminateEndsTheProcess)
   EXPECT_EQ(MainWindowClosed, 1);
   EXPECT_EQ(Terminated, 1);
   EXPECT_EQ(MessageHistory()[0].Result, -1);
+}
+
+// The statistics of a tournament with a list of its own, in the three languages.
+TEST_F(MessageWindow, StatisticsPictures) {
+  if (shots::Folder() == nullptr) GTEST_SKIP() << "ZENDRIK_SHOTS names no folder";
+  TTour t = fixtures::FivePlayersThreeRounds();
+  std::string message;
+  ASSERT_TRUE(ParseTieBreakList("BH/C1,BH,DE,WIN,ARO/C1", t.TieBreaks, message));
+  t.Recompute(false);
+  for (const char* language : {"English", "German", "Czech"}) {
+    TDictionary dictionary(std::string(ZENDRIK_SOURCE_DIR) + "/data/Languages/");
+    shots::UseLanguage(dictionary, language);
+    WhenShown([&](TfMsgDlg& dialog) {
+      shots::Save(dialog, std::string("statistics-") + language);
+      dialog.reject();
+    });
+    ShowPlayerStatistics(t);
+  }
+  SetDictionary(nullptr);
+  TranslateCaptions();
 }
 
 } // namespace

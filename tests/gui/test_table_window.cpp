@@ -395,10 +395,7 @@ TEST_F(TableWindow, Pictures) {
   t.Players[2].BornYearOnly = true;
   for (const char* language : {"English", "German", "Czech"}) {
     TDictionary dictionary(std::string(ZENDRIK_SOURCE_DIR) + "/data/Languages/");
-    for (std::int32_t i = 0; i < dictionary.LanguageCount; ++i)
-      if (dictionary.LanguageNames[static_cast<std::size_t>(i)] == language) dictionary.SelectLanguage(i);
-    SetDictionary(std::string(language) == "English" ? nullptr : &dictionary);
-    TranslateCaptions();
+    shots::UseLanguage(dictionary, language);
     Open(t);
     Table().resize(900, 200);
     shots::Save(Table(), std::string("table-") + language);

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "TournamentFixture.h"
+#include "engine/tour_fixtures.h"
 #include "text/uInputFormat.h"
 #include "tournament/uPlayerImport.h"
 #include "tournament/uPlayerStatistics.h"
 #include "tournament/uTournamentFiles.h"
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -61,6 +63,24 @@ TEST(PlayerStatistics, Text) {
   EXPECT_THAT(text, StartsWith("Players: 3\nRated players: 2\nLowest rating: 1000\nHighest rating: 2000\n"
                                "Average rating: 1500.00\nVariance: 250000.00\nCoefficient of variation: "));
   EXPECT_THAT(text, HasSubstr("\nSkewness: "));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+  // Before any value is worked out the columns of the default list have none.
+  EXPECT_THAT(text, EndsWith("\nBuch.: lowest -, highest -, average -\nM-Buch.: lowest -, highest -, average -\n"
+                             "SB: lowest -, highest -, average -\n"));
   EXPECT_EQ(PlayerStatisticsText(TTour()), "Players: 0\nRated players: 0\nNo player has a rating.\n");
+}
+
+TEST(PlayerStatistics, TieBreaksOfTheList) {
+  // Six players, four rounds with a requested half-point bye, the pairing's bye and forfeits.
+  TTour t = fixtures::MakeTour({2200, 2150, 2100, 2050, 2000, 1950});
+  fixtures::AddRound(t, {{0, 3, rsWin}, {4, 1, rsLoss}, {2, 5, rsDraw}});
+  fixtures::AddRound(t, {{1, 0, rsDraw}, {5, 4, rsLossForfeit}, {3, -1, rsDraw}});
+  fixtures::AddRound(t, {{0, 2, rsWin}, {3, 1, rsLoss}, {4, 5, rsDraw}});
+  fixtures::AddRound(t, {{0, 5, rsWinForfeit}, {2, 1, rsDraw}, {4, 3, rsWin}});
+  std::string message;
+  ASSERT_TRUE(ParseTieBreakList("BH,DE,ARO", t.TieBreaks, message)) << message;
+  t.Recompute(false);
+  // BH 9.0 8.5 9.5 9.5 7.0 6.5 and ARO 2100 2088 2100 2117 2050 2050, averages rounded to the
+  // column's last decimal; direct encounter, worked out only among tied players, has no line.
+  EXPECT_THAT(PlayerStatisticsText(t), EndsWith("\nBH: lowest 6.5, highest 9.5, average 8.3\n"
+                                                "ARO: lowest 2050, highest 2117, average 2084\n"));
 }
