@@ -161,13 +161,9 @@ void DutchInitialRanking(TTour& tour) {
                   names, l - f, false);
     f = l;
   }
-  std::vector<TPlayer> ordered;
-  ordered.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i : order) ordered.push_back(std::move(tour.Players[static_cast<std::size_t>(i)]));
-  for (std::int32_t k = 0; k < n; ++k) {
-    ordered[static_cast<std::size_t>(k)].Lot = k + 1;
-    tour.Players[static_cast<std::size_t>(k)] = std::move(ordered[static_cast<std::size_t>(k)]);
-  }
+  // The list keeps its order: requested byes, withdrawals and players who must not meet name
+  // players by their place in it.
+  for (std::int32_t k = 0; k < n; ++k) tour.Players[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])].Lot = k + 1;
 }
 
 bool CreateDutchRound(TTour& tour) {

@@ -27,9 +27,9 @@ dutch::TColour DutchInitialColour(const TTour& tour);
 // (with keepApart) the players who must not meet in it.
 dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepApart = true);
 
-// Before the first round: the players in the order of the initial ranking (rating, then title
-// in FIDE's order GM, IM, WGM, FM, WIM, CM, WFM, WCM, then name), their lots renumbered 1, 2, ...
-// as the pairing numbers.
+// Before the first round: the lots renumbered 1, 2, ... in the order of the initial ranking
+// (rating, then title in FIDE's order GM, IM, WGM, FM, WIM, CM, WFM, WCM, then name), as the
+// pairing numbers; the list keeps its order.
 void DutchInitialRanking(TTour& tour);
 
 // The Swiss round of CreateNextRound for the Dutch method; same contract.
