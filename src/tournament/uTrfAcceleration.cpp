@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/uDutch.h"
+#include "engine/uDutchTour.h"
 #include "tournament/uTrfLayout.h"
 #include "tournament/uTrfPoints.h"
 
@@ -27,18 +27,6 @@ bool Blank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
 }
 
-dutch::TScoring ScoringOf(const TTour& tour) {
-  return {tour.Scores[WinScore], tour.Scores[DrawScore], tour.Scores[LoseScore]};
-}
-
-// The pairing number of every player (from 1): its place in the order of the lots.
-std::vector<std::int32_t> PairingNumbersOf(const TTour& tour) {
-  const std::vector<std::int32_t> order = TrfStartRankOrder(tour);
-  std::vector<std::int32_t> number(order.size(), 0);
-  for (std::size_t k = 0; k < order.size(); ++k) number[static_cast<std::size_t>(order[k])] = static_cast<std::int32_t>(k + 1);
-  return number;
-}
-
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   std::size_t pos = 0;
@@ -55,7 +43,7 @@ std::vector<std::string> Words(const std::string& text) {
 TTrfAcceleration ReadTrfAcceleration(const TTour& tour, const std::vector<std::int32_t>& players) {
   const std::vector<std::string>& records = tour.Report.PlayerRecords;
   if (std::none_of(records.begin(), records.end(), IsAcceleration)) return {};
-  const std::vector<std::int32_t> number = PairingNumbersOf(tour);
+  const std::vector<std::int32_t> number = DutchPairingNumbers(tour);
   // The virtual points of each player (by pairing number), as far as the records give them.
   std::vector<std::vector<std::int32_t>> points(number.size());
   std::size_t rounds = 0;
@@ -80,8 +68,7 @@ TTrfAcceleration ReadTrfAcceleration(const TTour& tour, const std::vector<std::i
       if (tenths != 0) rounds = std::max(rounds, r + 1);
     }
   }
-  const auto baku = dutch::BakuVirtualPoints(static_cast<std::int32_t>(number.size()), static_cast<std::int32_t>(rounds),
-                                             ScoringOf(tour));
+  const auto baku = DutchVirtualPoints(tour, static_cast<std::int32_t>(rounds));
   bool same = readable && rounds > 0 && rounds <= static_cast<std::size_t>(MaxAcceleratedRounds);
   for (std::size_t p = 0; same && p < points.size(); ++p)
     for (std::size_t r = 0; same && r < std::max(points[p].size(), rounds); ++r)
@@ -95,15 +82,11 @@ void DropTrfAccelerationRecords(TTour& tour) {
   if (tour.Report.PlayerRecords.empty()) tour.Report.Players.clear();
 }
 
-std::vector<std::string> TrfAccelerationLines(const TTour& tour, const std::vector<std::int32_t>& startRank) {
+std::vector<std::string> TrfAccelerationLines(const TTour& tour) {
   std::vector<std::string> lines;
   if (tour.PairingType != ptDutch || tour.AcceleratedRounds <= 0) return lines;
-  const auto baku = dutch::BakuVirtualPoints(static_cast<std::int32_t>(startRank.size()), tour.AcceleratedRounds,
-                                             ScoringOf(tour));
-  std::vector<std::int32_t> byRank(startRank.size(), -1);
-  for (std::size_t i = 0; i < startRank.size(); ++i)
-    if (startRank[i] >= 1 && static_cast<std::size_t>(startRank[i]) <= byRank.size())
-      byRank[static_cast<std::size_t>(startRank[i] - 1)] = static_cast<std::int32_t>(i);
+  // The start ranks are the pairing numbers: both are the places in the order of the lots.
+  const auto baku = DutchVirtualPoints(tour, tour.AcceleratedRounds);
   for (std::size_t k = 0; k < baku.size(); ++k) {
     const std::vector<dutch::TPoints>& own = baku[k];
     if (std::all_of(own.begin(), own.end(), [](dutch::TPoints v) { return v == 0; })) continue;

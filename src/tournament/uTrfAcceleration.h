@@ -27,9 +27,9 @@ TTrfAcceleration ReadTrfAcceleration(const TTour& tour, const std::vector<std::i
 // acceleration writes them from its setting.
 void DropTrfAccelerationRecords(TTour& tour);
 
-// The acceleration records of a Dutch tournament with the Baku acceleration, in start rank order
-// (startRank[i] is player i's): one for each player with virtual points; none otherwise.
-std::vector<std::string> TrfAccelerationLines(const TTour& tour, const std::vector<std::int32_t>& startRank);
+// The acceleration records of a Dutch tournament with the Baku acceleration, in start rank order:
+// one for each player with virtual points; none otherwise.
+std::vector<std::string> TrfAccelerationLines(const TTour& tour);
 
 // The initial colour a kept record states: fcWhite, fcBlack, or fcDrawn when it states none.
 TFirstColour TrfInitialColourOf(const std::vector<std::string>& records);

@@ -97,7 +97,7 @@ public:
     Settings();
     for (std::int32_t i : ByStartRank) PlayerRecords(i);
     // The Baku acceleration's records stand for any the file brought.
-    const std::vector<std::string> acceleration = TrfAccelerationLines(T, StartRank);
+    const std::vector<std::string> acceleration = TrfAccelerationLines(T);
     for (const std::string& line : acceleration) Record(line);
     if (!T.Report.PlayerRecords.empty()) {
       if (T.Report.Players == TrfPlayersKey(T)) {

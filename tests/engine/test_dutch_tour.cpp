@@ -228,6 +228,45 @@ TEST_F(DutchTour, TheRankingOfTheFirstRoundKeepsEveryRecordWithItsPlayer) {
   EXPECT_EQ(LotDesks(t, 0), "1-4, 3-2");
 }
 
+// Group A of the Baku acceleration stays the first half (rounded up to an even number) of the
+// players who were there before round 1: a late entry does not move its last player, and joins
+// the group when ranked above that player.
+TEST_F(DutchTour, TheBakuGroupAIsTheFirstRoundsFieldsUpperHalf) {
+  struct TCase {
+    const char* What;
+    std::int32_t LateLot; // -1: no late entry
+    std::vector<std::int32_t> GroupA; // list indices, the late entry last (8)
+  };
+  const TCase cases[] = {
+      {"no late entry", -1, {0, 1, 2, 3}},
+      {"a late entry ranked below", 100, {0, 1, 2, 3}},
+      {"a late entry ranked on top", 1, {0, 1, 2, 3, 8}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTour t = Open({{2500, ft}, {2400, ft}, {2300, ft}, {2200, ft}, {2100, ft}, {2000, ft}, {1900, ft}, {1800, ft}});
+    t.AcceleratedRounds = 3;
+    if (c.LateLot >= 0) {
+      TPlayer late;
+      late.Name = "Late";
+      late.Lot = c.LateLot;
+      t.AddPlayer(late);
+      SetLateEntry(t, 8, 1, mpZero);
+    }
+    const auto points = DutchVirtualPoints(t, t.AcceleratedRounds);
+    const std::vector<std::int32_t> numbers = DutchPairingNumbers(t);
+    std::vector<std::int32_t> groupA;
+    for (std::int32_t p = 0; p < t.PlayerCount; ++p) {
+      const auto& own = points[static_cast<std::size_t>(numbers[static_cast<std::size_t>(p)] - 1)];
+      if (own[0] > 0) groupA.push_back(p);
+      if (own[0] > 0) {
+        EXPECT_EQ(own, (std::vector<dutch::TPoints>{10, 10, 5})) << p;
+      }
+    }
+    EXPECT_EQ(groupA, c.GroupA);
+  }
+}
+
 TEST_F(DutchTour, PlayersWhoMustNotMeetAreKeptApart) {
   TTour t = Open({{2400, ft}, {2300, ft}, {2200, ft}, {2100, ft}});
   ASSERT_EQ(Forbid(t, 0, 2), "");
