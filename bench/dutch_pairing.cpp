@@ -95,7 +95,7 @@ void BM_DutchNextRound(benchmark::State& state) {
   state.counters["with_next"] = out.Stats.WithNext;
   state.counters["exact"] = out.Stats.Exact + out.Stats.Fallback;
 }
-BENCHMARK(BM_DutchNextRound)->ArgsProduct({{1000, 10000}, {2, 5, 9, 11}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DutchNextRound)->ArgsProduct({{1000, 2000, 10000}, {2, 5, 9, 11}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

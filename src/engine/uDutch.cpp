@@ -208,10 +208,15 @@ TRoundOutput PairRound(const TRoundInput& input, TSolverChoice solver, const TCa
 
 std::vector<std::vector<TPoints>> BakuVirtualPoints(std::int32_t players, std::int32_t acceleratedRounds,
                                                     const TScoring& scoring) {
+  return BakuVirtualPoints(players, acceleratedRounds, scoring, 2 * ((players + 3) / 4));
+}
+
+std::vector<std::vector<TPoints>> BakuVirtualPoints(std::int32_t players, std::int32_t acceleratedRounds,
+                                                    const TScoring& scoring, std::int32_t groupA) {
   const std::int32_t rounds = std::max(acceleratedRounds, 0);
   std::vector<std::vector<TPoints>> points(static_cast<std::size_t>(std::max(players, 0)),
                                            std::vector<TPoints>(static_cast<std::size_t>(rounds), 0));
-  const std::int32_t groupA = std::min(2 * ((players + 3) / 4), players);
+  groupA = std::clamp(groupA, 0, std::max(players, 0));
   const std::int32_t full = (rounds + 1) / 2;
   for (std::int32_t p = 0; p < groupA; ++p)
     for (std::int32_t r = 0; r < rounds; ++r)

@@ -99,5 +99,9 @@ TRoundOutput PairRound(const TRoundInput& input, TSolverChoice solver, const TCa
 // rest. (The rules accelerate the first half of the rounds, rounded up.)
 std::vector<std::vector<TPoints>> BakuVirtualPoints(std::int32_t players, std::int32_t acceleratedRounds,
                                                     const TScoring& scoring);
+// The same with group A given: the first groupA pairing numbers (late entries ranked above the
+// last player of the original group A join it).
+std::vector<std::vector<TPoints>> BakuVirtualPoints(std::int32_t players, std::int32_t acceleratedRounds,
+                                                    const TScoring& scoring, std::int32_t groupA);
 
 } // namespace dutch

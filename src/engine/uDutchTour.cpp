@@ -120,6 +120,25 @@ dutch::TColour DutchInitialColour(const TTour& tour) {
   return c == fcBlack ? dutch::clBlack : dutch::clWhite;
 }
 
+std::vector<std::int32_t> DutchPairingNumbers(const TTour& tour) {
+  return PairingNumbers(tour);
+}
+
+std::vector<std::vector<dutch::TPoints>> DutchVirtualPoints(const TTour& tour, std::int32_t rounds) {
+  if (rounds <= 0) return {};
+  const std::int32_t n = tour.PlayerCount;
+  const std::vector<std::int32_t> numbers = PairingNumbers(tour);
+  // The original field in pairing number order.
+  std::vector<std::int32_t> original;
+  for (std::int32_t p = 0; p < n; ++p)
+    if (const TLateEntry* late = LateEntryOf(tour, p); late == nullptr || late->FirstRound <= 0)
+      original.push_back(numbers[static_cast<std::size_t>(p)]);
+  std::sort(original.begin(), original.end());
+  const std::size_t size = std::min(original.size(), 2 * ((original.size() + 3) / 4));
+  const std::int32_t groupA = size == 0 ? 0 : original[size - 1];
+  return dutch::BakuVirtualPoints(n, rounds, {tour.Scores[WinScore], tour.Scores[DrawScore], tour.Scores[LoseScore]}, groupA);
+}
+
 dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepApart) {
   dutch::TRoundInput in;
   in.TotalRounds = DutchPlannedRounds(tour);
@@ -127,8 +146,7 @@ dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepAp
   in.Scoring = {tour.Scores[WinScore], tour.Scores[DrawScore], tour.Scores[LoseScore]};
   const std::int32_t n = tour.PlayerCount;
   const std::vector<std::int32_t> numbers = PairingNumbers(tour);
-  std::vector<std::vector<dutch::TPoints>> virtualPoints;
-  if (tour.AcceleratedRounds > 0) virtualPoints = dutch::BakuVirtualPoints(n, tour.AcceleratedRounds, in.Scoring);
+  const std::vector<std::vector<dutch::TPoints>> virtualPoints = DutchVirtualPoints(tour, tour.AcceleratedRounds);
   std::vector<std::vector<std::int32_t>> apart;
   if (keepApart) apart = MustNotMeetLists(tour, round);
   for (std::int32_t p = 0; p < n; ++p) {
@@ -161,13 +179,9 @@ void DutchInitialRanking(TTour& tour) {
                   names, l - f, false);
     f = l;
   }
-  std::vector<TPlayer> ordered;
-  ordered.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i : order) ordered.push_back(std::move(tour.Players[static_cast<std::size_t>(i)]));
-  for (std::int32_t k = 0; k < n; ++k) {
-    ordered[static_cast<std::size_t>(k)].Lot = k + 1;
-    tour.Players[static_cast<std::size_t>(k)] = std::move(ordered[static_cast<std::size_t>(k)]);
-  }
+  // The list keeps its order: requested byes, withdrawals and players who must not meet name
+  // players by their place in it.
+  for (std::int32_t k = 0; k < n; ++k) tour.Players[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])].Lot = k + 1;
 }
 
 bool CreateDutchRound(TTour& tour) {

@@ -23,13 +23,23 @@ std::int32_t DutchPlannedRounds(const TTour& tour);
 // The initial colour of round 1 (for a draw: the colour it gave, or fcDrawn before it was made).
 dutch::TColour DutchInitialColour(const TTour& tour);
 
+// The pairing number of every player (from 1): the place in the order of the lots (the list
+// order among equal lots).
+std::vector<std::int32_t> DutchPairingNumbers(const TTour& tour);
+
+// The Baku acceleration's virtual points of every player by pairing number (position 0 = number
+// 1) for the first `rounds` rounds; empty for none. Group A is the first half of
+// the players who were there before round 1, rounded up to an even number; a late entry ranked
+// above its last player joins it.
+std::vector<std::vector<dutch::TPoints>> DutchVirtualPoints(const TTour& tour, std::int32_t rounds);
+
 // The pairing problem of round `round` (from 0): the rounds before it, who is to be paired, and
 // (with keepApart) the players who must not meet in it.
 dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepApart = true);
 
-// Before the first round: the players in the order of the initial ranking (rating, then title
-// in FIDE's order GM, IM, WGM, FM, WIM, CM, WFM, WCM, then name), their lots renumbered 1, 2, ...
-// as the pairing numbers.
+// Before the first round: the lots renumbered 1, 2, ... in the order of the initial ranking
+// (rating, then title in FIDE's order GM, IM, WGM, FM, WIM, CM, WFM, WCM, then name), as the
+// pairing numbers; the list keeps its order.
 void DutchInitialRanking(TTour& tour);
 
 // The Swiss round of CreateNextRound for the Dutch method; same contract.

@@ -13,6 +13,7 @@
 #include "text/uStrings.h"
 #include "tournament/uActiveTour.h"
 #include "tournament/uTournamentFiles.h"
+#include "tournament/uTrfAcceleration.h"
 #include "tournament/uTrfLayout.h"
 #include "tournament/uTrfPoints.h"
 
@@ -108,11 +109,16 @@ public:
     Header();
     Settings();
     for (std::int32_t i : ByStartRank) PlayerRecords(i);
+    // The Baku acceleration's records stand for any the file brought.
+    const std::vector<std::string> acceleration = TrfAccelerationLines(T);
+    for (const std::string& line : acceleration) Record(line);
     if (!T.Report.PlayerRecords.empty()) {
-      if (T.Report.Players == TrfPlayersKey(T))
-        for (const std::string& line : T.Report.PlayerRecords) Record(line);
-      else
+      if (T.Report.Players == TrfPlayersKey(T)) {
+        for (const std::string& line : T.Report.PlayerRecords)
+          if (acceleration.empty() || line.compare(0, 4, "XXA ") != 0) Record(line);
+      } else {
         notes.RecordsLeftOut = static_cast<std::int32_t>(T.Report.PlayerRecords.size());
+      }
     }
     for (std::int32_t r = 0; r < Rounds; ++r) DeskRecords(r);
     for (std::size_t k = 0; k < T.RoundDescriptions.size(); ++k)
@@ -200,21 +206,31 @@ private:
     // The other kept records, the colour configuration among them; without one the program's, as
     // the 2026 record of the initial colour has it when there is one.
     bool configuration = false;
-    std::string initial = InitialColour();
+    // A Dutch tournament states its own initial colour, in the kept records too.
+    const std::string dutch = DutchInitialColour();
+    std::string initial = dutch.empty() ? InitialColour() : dutch;
     for (const std::string& line : T.Report.Records) {
       const std::string_view code = CodeOf(line);
       if (std::find(std::begin(HeaderOrder), std::end(HeaderOrder), code) != std::end(HeaderOrder)) continue;
       // The tournament's own list is written below: a kept one may be a list changed since.
       if (code == TrfTieBreakRecord) continue;
       configuration = configuration || code == TrfConfigurationRecord;
-      if (code == TrfInitialColourRecord && line.size() > 4)
+      if (code == TrfInitialColourRecord && line.size() > 4 && dutch.empty())
         initial = line[4] == 'B' || line[4] == 'b' ? "black1" : "white1";
-      Record(line);
+      Record(dutch.empty() ? line : TrfWithInitialColour(line, dutch));
     }
     if (!configuration) Record(TrfConfigurationRecord, initial);
     if (!IsStandardTrfPoints(Points))
       for (const std::string& line : TrfPointsLines(Points)) Record(line);
     if (const std::string list = TieBreakRecordValue(T.TieBreaks); !list.empty()) Record(TrfTieBreakRecord, list);
+  }
+
+  // The Dutch system's initial colour as the tournament has it ("white1", "black1"); "" for
+  // another method or a colour still to be drawn.
+  std::string DutchInitialColour() const {
+    if (T.PairingType != ptDutch) return "";
+    const TFirstColour c = T.FirstColour == fcDrawn ? T.DrawnColour : T.FirstColour;
+    return c == fcWhite ? "white1" : c == fcBlack ? "black1" : "";
   }
 
   // The colour of the player ranked highest in round 1 had the pairing given it: the first

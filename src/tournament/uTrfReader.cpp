@@ -325,8 +325,10 @@ void TTrfReader::ProgramRecord(TTour& tour) {
     if (it == names.end()) return Problem(AtBytes(begin, word.size()), "Unknown value %1.", {std::string(word)});
     if (tourType)
       TourType = static_cast<TTourType>(it - names.begin());
-    else
+    else {
       tour.PairingType = static_cast<TPairingType>(it - names.begin());
+      PairingTypeGiven = true;
+    }
   } else if (key == TrfKeyMaxLoses) {
     if (NumberWord(pos, 0, std::numeric_limits<std::uint32_t>::max(), n)) tour.MaxLoses = static_cast<std::uint32_t>(n);
   } else if (key == TrfKeyRounds) {

@@ -125,6 +125,7 @@ private:
   int ByeCode(char result) const;
   std::int32_t PointsThatDiffer(TTour& tour) const;
   void FindPoints(TTour& tour, std::int32_t roundCount);
+  void DutchSettings(TTour& tour, const std::vector<std::int32_t>& players);
 
   TParserMessages& Messages;
   TTrfColumns Cols;
@@ -138,6 +139,7 @@ private:
   std::optional<std::int32_t> Rounds;      // the program's record of the rounds played
   std::optional<std::int32_t> TotalRounds; // XXR, 142
   bool ProgramScores = false;              // the program's own records gave the points
+  bool PairingTypeGiven = false;           // the program's own record gave the pairing method
   TTrfPointsReader PointsLines;
   TTrfPoints FilePoints;
   std::vector<TFilePlayer> Players;

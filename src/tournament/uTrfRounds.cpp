@@ -12,6 +12,7 @@
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 #include "tournament/uTournamentFiles.h"
+#include "tournament/uTrfAcceleration.h"
 #include "tournament/uTrfReader.h"
 
 namespace trfimport {
@@ -89,6 +90,28 @@ void TTrfReader::Build(TTour& tour, std::int32_t lineCount) {
   for (std::size_t k = 0; k < ByRank.size(); ++k)
     if (ByRank[k] >= 0) players[k] = FileToList[static_cast<std::size_t>(ByRank[k])];
   Dropped.Pending = KeepPendingByes(tour, Pending, players);
+  DutchSettings(tour, players);
+}
+
+// The Dutch system's settings: the initial colour the file states, its acceleration, and the
+// method itself where the file's type code names it (or the Baku acceleration implies it) and the
+// program's own record does not.
+void TTrfReader::DutchSettings(TTour& tour, const std::vector<std::int32_t>& players) {
+  if (const TFirstColour c = TrfInitialColourOf(tour.Report.Records); c != fcDrawn) tour.FirstColour = c;
+  const TTrfAcceleration acceleration = ReadTrfAcceleration(tour, players);
+  if (acceleration.Kind == taOther)
+    Dropped.Record(Translate("acceleration points (XXA) other than those of the Baku method"));
+  const bool dutchCode = EncodedType.starts_with("FIDE_DUTCH");
+  if (!PairingTypeGiven && tour.TourType == ttSwiss && (dutchCode || acceleration.Kind == taBaku))
+    tour.PairingType = ptDutch;
+  if (tour.PairingType != ptDutch) return; // the records go back as they came
+  if (acceleration.Kind == taBaku) {
+    tour.AcceleratedRounds = acceleration.Rounds;
+    DropTrfAccelerationRecords(tour);
+  } else if (dutchCode && EncodedType.ends_with("_BAKU") && acceleration.Kind == taNone && tour.PlannedRounds > 0) {
+    // The code's Baku acceleration covers the first half of the rounds, rounded up.
+    tour.AcceleratedRounds = (tour.PlannedRounds + 1) / 2;
+  }
 }
 
 // The player list's order: the program's record, else the start ranks ascending.

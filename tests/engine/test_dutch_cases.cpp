@@ -46,6 +46,7 @@ TEST(DutchCases, EveryRoundOfEveryCaseComesOutAsTheEndorsedEngineMadeIt) {
   }
   std::string report;
   for (std::size_t k = 0; k < std::min<std::size_t>(differing.size(), 30); ++k) report += differing[k] + "\n";
+  RecordProperty("rounds", rounds);
   RecordProperty("brackets", stats.Brackets);
   RecordProperty("exact", stats.Exact);
   RecordProperty("counted", stats.Counted);

@@ -121,6 +121,7 @@ TEST(DutchRandom, TheCandidateOrderDecidesAsInTheRules) {
   std::string report;
   for (const auto& d : differing) report += d + "\n";
   EXPECT_TRUE(differing.empty()) << rounds << " rounds\n" << report;
+  ::testing::Test::RecordProperty("rounds", rounds);
 }
 
 // Larger random tournaments, where brackets are paired alone (by counting or exactly) and checked

@@ -34,6 +34,19 @@ struct DutchTour : ::testing::Test {
     return t;
   }
   static bool Pair(TTour& t) { return fixtures::PairNextRound(t); }
+  // The desks of a round by the players' lots (their pairing numbers), white first.
+  static std::string LotDesks(const TTour& t, int round) {
+    std::string text;
+    for (const TDesk& d : t.Rounds[static_cast<std::size_t>(round)].Desks)
+      text += (text.empty() ? "" : ", ") + std::to_string(t.Players[static_cast<std::size_t>(d.White)].Lot) + "-" +
+              std::to_string(t.Players[static_cast<std::size_t>(d.Black)].Lot);
+    return text;
+  }
+  static std::int32_t Named(const TTour& t, const std::string& name) {
+    for (std::size_t i = 0; i < t.Players.size(); ++i)
+      if (t.Players[i].Name == name) return static_cast<std::int32_t>(i);
+    return -1;
+  }
   static void PlayRound(TTour& t, std::mt19937& rng) {
     fixtures::SetResults(t, [&](int) { return static_cast<TResult>(1 + rng() % 3); });
   }
@@ -45,14 +58,14 @@ TEST_F(DutchTour, TheFirstRoundRanksByRatingTitleAndNameAndNumbersTheLots) {
   ASSERT_TRUE(Pair(t));
   std::vector<std::string> names;
   for (const TPlayer& p : t.Players) names.push_back(p.Name + " " + std::to_string(p.Lot));
-  EXPECT_EQ(names, (std::vector<std::string>{"Player C 1", "Player B 2", "Player A 3", "Player E 4", "Player D 5",
+  EXPECT_EQ(names, (std::vector<std::string>{"Player B 2", "Player C 1", "Player A 3", "Player E 4", "Player D 5",
                                              "Player F 6"}));
   // The top half against the bottom half, the odd pairing numbers with the initial colour.
-  EXPECT_EQ(DeskList(t, 0), "1-4, 5-2, 3-6");
+  EXPECT_EQ(LotDesks(t, 0), "1-4, 5-2, 3-6");
   TTour black = Open({{2100, ft}, {2300, ftWGM}, {2300, ftIM}, {2000, ft}, {2100, ft}, {1900, ftFM}});
   black.FirstColour = fcBlack;
   ASSERT_TRUE(Pair(black));
-  EXPECT_EQ(DeskList(black, 0), "4-1, 2-5, 6-3");
+  EXPECT_EQ(LotDesks(black, 0), "4-1, 2-5, 6-3");
 }
 
 TEST_F(DutchTour, ADrawnFirstColourIsKeptForTheLaterRounds) {
@@ -196,6 +209,62 @@ TEST_F(DutchTour, ByesWithdrawalsAndLateEntriesStayOutOfTheRoundAndCountByTheirK
   EXPECT_EQ(DutchRecord(t, 3, 1).Kind, dutch::rkPairingBye);
   bool cancelled = false;
   EXPECT_TRUE(CheckDutchPairings(t, {}, cancelled).empty());
+}
+
+// The first round numbers the lots by the ranking: byes, withdrawals and players who must not
+// meet, kept by place in the list, still name the same players (an IM ranks above a WGM of the
+// same rating, which the standings of round 0 do not tell).
+TEST_F(DutchTour, TheRankingOfTheFirstRoundKeepsEveryRecordWithItsPlayer) {
+  TTour t = Open({{2000, ft}, {2300, ftWGM}, {2300, ftIM}, {2200, ft}, {2100, ft}});
+  ASSERT_EQ(RequestBye(t, 0, 0, bkZero), "");
+  ASSERT_EQ(Forbid(t, 2, 3), "");
+  ASSERT_TRUE(Pair(t));
+  std::vector<std::string> lots;
+  for (const char* name : {"Player A", "Player B", "Player C", "Player D", "Player E"})
+    lots.push_back(std::to_string(t.Players[static_cast<std::size_t>(Named(t, name))].Lot));
+  EXPECT_EQ(lots, (std::vector<std::string>{"5", "2", "1", "3", "4"}));
+  EXPECT_FALSE(DutchPresent(t, Named(t, "Player A"), 0)) << "Player A asked for the round off";
+  // C - D (1-3) would be the first choice; they must not meet.
+  EXPECT_EQ(LotDesks(t, 0), "1-4, 3-2");
+}
+
+// Group A of the Baku acceleration stays the first half (rounded up to an even number) of the
+// players who were there before round 1: a late entry does not move its last player, and joins
+// the group when ranked above that player.
+TEST_F(DutchTour, TheBakuGroupAIsTheFirstRoundsFieldsUpperHalf) {
+  struct TCase {
+    const char* What;
+    std::int32_t LateLot; // -1: no late entry
+    std::vector<std::int32_t> GroupA; // list indices, the late entry last (8)
+  };
+  const TCase cases[] = {
+      {"no late entry", -1, {0, 1, 2, 3}},
+      {"a late entry ranked below", 100, {0, 1, 2, 3}},
+      {"a late entry ranked on top", 1, {0, 1, 2, 3, 8}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTour t = Open({{2500, ft}, {2400, ft}, {2300, ft}, {2200, ft}, {2100, ft}, {2000, ft}, {1900, ft}, {1800, ft}});
+    t.AcceleratedRounds = 3;
+    if (c.LateLot >= 0) {
+      TPlayer late;
+      late.Name = "Late";
+      late.Lot = c.LateLot;
+      t.AddPlayer(late);
+      SetLateEntry(t, 8, 1, mpZero);
+    }
+    const auto points = DutchVirtualPoints(t, t.AcceleratedRounds);
+    const std::vector<std::int32_t> numbers = DutchPairingNumbers(t);
+    std::vector<std::int32_t> groupA;
+    for (std::int32_t p = 0; p < t.PlayerCount; ++p) {
+      const auto& own = points[static_cast<std::size_t>(numbers[static_cast<std::size_t>(p)] - 1)];
+      if (own[0] > 0) groupA.push_back(p);
+      if (own[0] > 0) {
+        EXPECT_EQ(own, (std::vector<dutch::TPoints>{10, 10, 5})) << p;
+      }
+    }
+    EXPECT_EQ(groupA, c.GroupA);
+  }
 }
 
 TEST_F(DutchTour, PlayersWhoMustNotMeetAreKeptApart) {

@@ -67,7 +67,7 @@ const TForeignFile ForeignFiles[] = {
     {"OnlineSwiss.trf", 10, 3, 7, {}, {"042 2024-05-01"}, {}, {}},
     {"EngineCr.trf", 12, 4, 9, {"Round '5' is still to be paired", "'3 (H), 8 (Z), 11 (H)'"}, {}, {}, {"3"}},
     {"Latin1.trf", 8, 3, 3, {}, {}, {}, {}},
-    {"Accelerated1250.trf", 8, 2, 7, {}, {}, {}, {}},
+    {"Accelerated1250.trf", 8, 2, 7, {"acceleration points (XXA) other than those of the Baku method"}, {}, {}, {}},
     {"Layout2026.trf", 8, 3, 7, {"Round '4' is still to be paired", "'3 (H), 7 (H)'"}, {"142 7", "240 H   4 0003 0007"}, {}, {}},
     {"TeamSwiss.trf", 6, 2, 3, {"team event", "'4' boards without a game"}, {"082 3", "013 Team A", "013 Team B", "013 Team C"},
      {"3", "4", "5", "6"}, {}},
