@@ -11,6 +11,7 @@
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
+#include "tournament/uAbsenceFile.h"
 #include "tournament/uActiveTour.h"
 #include "tournament/uTournamentFiles.h"
 #include "tournament/uTrfLayout.h"
@@ -67,11 +68,25 @@ std::string_view CodeOf(std::string_view line) {
   return line.substr(0, 3);
 }
 
+// The points the lines give. A zero-point bye is worth nothing, but while no round written is one,
+// "Z" is only the cell of a lost desk without an opponent, worth a forfeit loss.
+TTrfPoints WrittenPoints(const TTour& tour, std::int32_t rounds) {
+  TTrfPoints points = TrfPointsOf(tour);
+  const std::int32_t count = std::clamp(tour.PlayerCount, 0, static_cast<std::int32_t>(tour.Players.size()));
+  for (std::int32_t i = 0; i < count && !tour.Absences.Empty(); ++i)
+    for (std::int32_t r = 0; r < rounds; ++r) {
+      const TAbsence absence = RoundAbsence(tour, i, r);
+      if (AbsenceCode(absence) == 'Z' || (absence == abLateFree && tour.Scores[FreeRoundScore] == 0)) return points;
+    }
+  points.ZeroBye = tour.Scores[LoseCScore];
+  return points;
+}
+
 class TTrfWriter {
 public:
   TTrfWriter(const TTour& tour, std::int32_t rounds)
       : T(tour), Count(std::clamp(tour.PlayerCount, 0, static_cast<std::int32_t>(tour.Players.size()))),
-        Rounds(rounds), Points(TrfPointsOf(tour)) {
+        Rounds(rounds), Pending(rounds < tour.TotalRounds() ? rounds : -1), Points(WrittenPoints(tour, rounds)) {
     ByStartRank = TrfStartRankOrder(tour);
     StartRank.resize(static_cast<std::size_t>(Count));
     for (std::size_t k = 0; k < ByStartRank.size(); ++k)
@@ -199,6 +214,24 @@ private:
     if (!configuration) Record(TrfConfigurationRecord, initial);
     if (!IsStandardTrfPoints(Points))
       for (const std::string& line : TrfPointsLines(Points)) Record(line);
+    ForbiddenPairs();
+  }
+
+  // The pairs kept apart, one line each, by start rank: pairing programs never pair them.
+  void ForbiddenPairs() {
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    for (const TForbiddenPair& pair : T.MustNotMeet.Pairs)
+      if (IsPlayer(pair.First) && IsPlayer(pair.Second) && pair.First != pair.Second)
+        pairs.push_back(std::minmax(StartRank[static_cast<std::size_t>(pair.First)],
+                                    StartRank[static_cast<std::size_t>(pair.Second)]));
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [a, b] : pairs) {
+      TTrfLine line(Out);
+      line.Put(1, TrfForbiddenRecord);
+      line.PutRight({5, 8}, Number(a));
+      line.PutRight({10, 13}, Number(b));
+      line.End();
+    }
   }
 
   // The colour of the player ranked highest in round 1 had the pairing given it: the first
@@ -234,8 +267,20 @@ private:
       }
       Program(TrfKeyOrder, order);
     }
-    // The rounds played; a column after them would be a round still to be paired.
+    if (T.MustNotMeet.SameClubRounds > 0) Program(TrfKeyAvoidSameClub, Number(T.MustNotMeet.SameClubRounds));
+    // The rounds played; a column after them is the round still to be paired.
     Program(TrfKeyRounds, Number(Rounds));
+  }
+
+  // The cell of a round at no desk: the pairing's free round 'U', a bye or absence its code. A
+  // late entry's round missed for the free round's points takes the code that is worth as much
+  // when a full point is not.
+  char AbsenceChar(TAbsence absence) const {
+    if (absence == abNone) return TrfPairingBye;
+    if (absence == abLateFree && T.Scores[FreeRoundScore] != T.Scores[WinScore])
+      for (char code : {'H', 'Z'})
+        if (TrfCellPoints(Counted, false, code) == T.Scores[FreeRoundScore]) return code;
+    return AbsenceCode(absence);
   }
 
   // The cell of a desk without an opponent. A free round scored as a win is a full-point bye;
@@ -277,7 +322,7 @@ private:
           if (mark->Unrated && e.Result >= rsWin && e.Result <= rsLoss) result = "?WDL"[e.Result];
         }
       } else if (e.Opponent == FreeOpponent || e.Opponent == NotPaired) {
-        result = TrfPairingBye;
+        result = AbsenceChar(RoundAbsence(T, i, r));
       } else {
         result = ByeChar(e.Result);
       }
@@ -286,6 +331,15 @@ private:
       line.Put(TrfColourColumn(r), std::string_view(&colour, 1));
       line.Put(TrfResultColumn(r), std::string_view(&result, 1));
     }
+    // Who is not to be paired in the round still to come, in its column as pairing programs read
+    // it; such a bye counts in no points yet.
+    if (Pending >= 0)
+      if (const TAbsence absence = RoundAbsence(T, i, Pending); absence != abNone && absence != abPairingBye) {
+        const char code = AbsenceChar(absence);
+        line.PutRight(TrfOpponentField(Pending), "0000");
+        line.Put(TrfColourColumn(Pending), "-");
+        line.Put(TrfResultColumn(Pending), std::string_view(&code, 1));
+      }
     line.End();
     if (counted != p.Score) ++PointsDiffer;
     const std::string key = Number(rank) + " ";
@@ -293,7 +347,28 @@ private:
     if (name != p.Name) Program(TrfKeyName, key + OneLineText(p.Name));
     if (!p.Club.empty()) Program(TrfKeyClub, key + OneLineText(p.Club));
     if (p.Rating > MaxCellRating) Program(TrfKeyRating, key + Number(p.Rating));
+    AbsenceRecords(i, key);
   }
+
+  // The player's byes, withdrawals and late entry as the tournament has them: the cells tell only
+  // the kind of each round written.
+  void AbsenceRecords(std::int32_t i, const std::string& key) {
+    const TAbsences& a = T.Absences;
+    auto items = [&](const auto& list, auto item) {
+      std::string text;
+      auto [first, last] = std::equal_range(list.begin(), list.end(), i, TByPlayer{});
+      for (auto it = first; it != last; ++it) text += (text.empty() ? "" : " ") + item(*it);
+      return text;
+    };
+    if (std::string text = items(a.Byes, ByeItem); !text.empty()) Program(TrfKeyByes, key + text);
+    if (std::string text = items(a.Withdrawals, WithdrawalItem); !text.empty())
+      Program(TrfKeyWithdrawals, key + text);
+    if (const TLateEntry* late = LateEntryOf(T, i)) Program(TrfKeyLateEntry, key + LateEntryItem(*late));
+  }
+  struct TByPlayer {
+    template <class R> bool operator()(const R& record, std::int32_t player) const { return record.Player < player; }
+    template <class R> bool operator()(std::int32_t player, const R& record) const { return player < record.Player; }
+  };
 
   // The desks in their order, by the white player's start rank, with the result's code where the
   // cells read otherwise (an unknown result reads as none); then their comments.
@@ -336,7 +411,8 @@ private:
 
   const TTour& T;
   const std::int32_t Count;
-  const std::int32_t Rounds; // written, the finished ones
+  const std::int32_t Rounds;  // written, the finished ones
+  const std::int32_t Pending; // the round after them when one is to come, else -1
   const TTrfPoints Points;   // of the tournament
   TTrfPoints Counted;        // as other programs read them from the lines written
   std::vector<std::int32_t> StartRank;   // per player, from 1

@@ -57,7 +57,8 @@ inline constexpr std::string_view TrfTotalRoundsRecord = "XXR", TrfRoundsRecord 
                                   TrfConfigurationRecord = "XXC", TrfInitialColourRecord = "152",
                                   TrfScoringRecord = "XXS", TrfPointsRecord = "162",
                                   TrfEncodedTypeRecord = "192", TrfAbsentRecord = "XXZ",
-                                  TrfByesRecord = "240", TrfTeamRecord = "013";
+                                  TrfByesRecord = "240", TrfTeamRecord = "013",
+                                  TrfForbiddenRecord = "XXP";
 // "BBW" ... "BBU": the points of a win, a draw, a played loss, a zero-point bye, a forfeit loss and
 // the pairing-allocated bye.
 inline constexpr std::string_view TrfPointsLinePrefix = "BB";
@@ -81,7 +82,9 @@ inline constexpr std::string_view TrfKeyStartTime = "StartTime", TrfKeyTourType 
                                   TrfKeyOrder = "Order", TrfKeyRounds = "Rounds", TrfKeyLot = "Lot",
                                   TrfKeyName = "Name", TrfKeyClub = "Club", TrfKeyRating = "Rating",
                                   TrfKeyDesks = "Desks", TrfKeyComment = "Comment",
-                                  TrfKeyDescription = "Description";
+                                  TrfKeyDescription = "Description", TrfKeyByes = "Byes",
+                                  TrfKeyWithdrawals = "Withdrawals", TrfKeyLateEntry = "LateEntry",
+                                  TrfKeyAvoidSameClub = "AvoidSameClub";
 struct TTrfScoreKey {
   std::string_view Key;
   int Slot;
