@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cli_support.h"
 
 namespace {
@@ -70,18 +72,27 @@ namespace {
 
 TEST_F(CliFolder, AReportFileWithARoundToPairGoesOnFromIt) {
   // A pairing engine's file: 3/1/0 points lines, four rounds played of nine, byes asked for the
-  // fifth in its column. The byes are said and kept out of the rounds; pairing goes on at round 5.
+  // fifth in its column. The byes are the fifth round's requested byes, and pairing goes on at
+  // round 5 without those players.
   const std::string source = std::string(ZENDRIK_TEST_DATA_DIR) + "/trf/EngineCr.trf";
   auto run = Process({"import-trf", source, "Engine.tin"});
   ASSERT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(run.Out, "12 players, 4 rounds imported\n");
-  EXPECT_NE(run.Err.find("Information: Imported"), std::string::npos) << run.Err;
-  EXPECT_NE(run.Err.find("Round '5' is still to be paired"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err, "");
   run = Ok({"options", "Engine.tin"});
   for (const char* line : {"\nRounds\t9\n", "\nWin\t3.0\n", "\nDraw\t1.0\n"})
     EXPECT_NE(run.Out.find(line), std::string::npos) << line << run.Out;
   Ok({"pair", "Engine.tin"});
-  EXPECT_EQ(Lines(Ok({"desks", "Engine.tin", "--round", "5"}).Out).size(), 7u) << "a header and six desks";
+  const auto desks = Lines(Ok({"desks", "Engine.tin", "--round", "5"}).Out);
+  ASSERT_EQ(desks.size(), 9u) << "a header, four desks, the free round and three byes";
+  std::multimap<std::string, std::string> unseated; // what the round is -> who
+  for (const std::string& line : desks)
+    if (Fields(line)[0].empty()) unseated.emplace(Fields(line)[3], Fields(line)[1]);
+  EXPECT_EQ(unseated.count("Free"), 1u);
+  EXPECT_EQ(unseated.find("0 bye")->second, "Test0008 Player0008");
+  ASSERT_EQ(unseated.count("½ bye"), 2u);
+  EXPECT_EQ(unseated.lower_bound("½ bye")->second, "Test0003 Player0003");
+  EXPECT_EQ(std::next(unseated.lower_bound("½ bye"))->second, "Test0011 Player0011");
 
   // The planned rounds are an option of their own; 0 gives the number back to the field.
   Ok({"options", "Engine.tin", "--rounds", "11"});
