@@ -68,13 +68,15 @@ std::string_view CodeOf(std::string_view line) {
   return line.substr(0, 3);
 }
 
-// The points the lines give. A zero-point bye is worth nothing, but while no round written is one,
-// "Z" is only the cell of a lost desk without an opponent, worth a forfeit loss.
+// The points the lines give. A zero-point bye is worth nothing, but while no round written (the
+// round to come among them) is one, "Z" is only the cell of a lost desk without an opponent, worth
+// a forfeit loss.
 TTrfPoints WrittenPoints(const TTour& tour, std::int32_t rounds) {
   TTrfPoints points = TrfPointsOf(tour);
   const std::int32_t count = std::clamp(tour.PlayerCount, 0, static_cast<std::int32_t>(tour.Players.size()));
+  const std::int32_t columns = rounds < tour.TotalRounds() ? rounds + 1 : rounds;
   for (std::int32_t i = 0; i < count && !tour.Absences.Empty(); ++i)
-    for (std::int32_t r = 0; r < rounds; ++r) {
+    for (std::int32_t r = 0; r < columns; ++r) {
       const TAbsence absence = RoundAbsence(tour, i, r);
       if (AbsenceCode(absence) == 'Z' || (absence == abLateFree && tour.Scores[FreeRoundScore] == 0)) return points;
     }
@@ -304,7 +306,11 @@ private:
     line.Put(TrfFederationField.First, p.Federation);
     line.PutRight(TrfFideIdField, p.FideId);
     line.Put(TrfBornField.First, p.BornYearOnly ? TrfYearText(p.BornDate) : TrfDateText(p.BornDate));
-    line.PutRight(TrfPointsField, PointsText(p.Score));
+    // Who is not to be paired in the round still to come has a cell in its column, as pairing
+    // programs read it, and the points column counts the bye already, as they ask.
+    const TAbsence pending = Pending >= 0 ? RoundAbsence(T, i, Pending) : abNone;
+    const char pendingCode = pending != abNone && pending != abPairingBye ? AbsenceChar(pending) : 0;
+    line.PutRight(TrfPointsField, PointsText(p.Score + (pendingCode ? TrfCellPoints(Counted, false, pendingCode) : 0)));
     line.PutRight(TrfRankField, Number(p.Rank + 1));
     std::int32_t counted = 0;
     for (std::int32_t r = 0; r < Rounds; ++r) {
@@ -331,15 +337,11 @@ private:
       line.Put(TrfColourColumn(r), std::string_view(&colour, 1));
       line.Put(TrfResultColumn(r), std::string_view(&result, 1));
     }
-    // Who is not to be paired in the round still to come, in its column as pairing programs read
-    // it; such a bye counts in no points yet.
-    if (Pending >= 0)
-      if (const TAbsence absence = RoundAbsence(T, i, Pending); absence != abNone && absence != abPairingBye) {
-        const char code = AbsenceChar(absence);
-        line.PutRight(TrfOpponentField(Pending), "0000");
-        line.Put(TrfColourColumn(Pending), "-");
-        line.Put(TrfResultColumn(Pending), std::string_view(&code, 1));
-      }
+    if (pendingCode) {
+      line.PutRight(TrfOpponentField(Pending), "0000");
+      line.Put(TrfColourColumn(Pending), "-");
+      line.Put(TrfResultColumn(Pending), std::string_view(&pendingCode, 1));
+    }
     line.End();
     if (counted != p.Score) ++PointsDiffer;
     const std::string key = Number(rank) + " ";

@@ -110,11 +110,12 @@ TEST_F(TrfDay, ByesWithdrawalsAndLateEntriesGoOutAsPairingProgramsCountThemAndCo
     EXPECT_EQ(cells(3).size(), 4u);
     EXPECT_EQ(cells(3)[3], "0000-Z");
     for (int player : {0, 1, 2, 5, 6, 7, 8}) EXPECT_EQ(cells(player).size(), 3u) << player;
-    // Points a pairing program counts from the cells and the points lines: the file's points.
+    // Points a pairing program counts from the cells and the points lines, the byes of round 4
+    // with them: the file's points.
     const trfcheck::TPointLines lines = trfcheck::PointLines(report);
     for (const trfcheck::TPlayerLine& p : report.Players) {
       int counted = 0;
-      for (std::size_t r = 0; r < 3; ++r) counted += trfcheck::CellPoints(p.Cells[r], lines);
+      for (const trfcheck::TCell& cell : p.Cells) counted += trfcheck::CellPoints(cell, lines);
       EXPECT_EQ(NumberToText(counted, 1, ofFile), trfcheck::Trimmed(p.Points)) << p.Name;
     }
     EXPECT_THAT(report.Header["XXR"], ElementsAre("5"));

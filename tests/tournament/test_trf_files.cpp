@@ -162,8 +162,7 @@ TEST_F(TrfFiles, EveryFieldAndCellOfOtherProgramsFilesComesBack) {
     const trfcheck::TPointLines points = trfcheck::PointLines(out);
     for (const trfcheck::TPlayerLine& p : out.Players) {
       int counted = 0;
-      for (std::size_t r = 0; r < static_cast<std::size_t>(notes.RoundsWritten); ++r)
-        counted += trfcheck::CellPoints(p.Cells[r], points);
+      for (const trfcheck::TCell& cell : p.Cells) counted += trfcheck::CellPoints(cell, points);
       EXPECT_EQ(NumberToText(counted, 1, ofFile), trfcheck::Trimmed(p.Points)) << p.Name;
     }
 
