@@ -124,7 +124,7 @@ TEST_F(CliDay, FifteenPlayersWithByesAWithdrawalALateEntryPairsKeptApartAndAHand
   EXPECT_NE(tin.find("[LateEntries]\r\n15=3:zero\r\n"), std::string::npos);
 
   // The report file shows every round at no desk with its code and counts its points.
-  Ok({"export-trf", "open.tin"});
+  EXPECT_EQ(Ok({"export-trf", "open.tin"}).Err, "") << "other programs count the points the tournament gives";
   const std::string trf = ReadText(Dir / "open.trf");
   const trfcheck::TReport report = trfcheck::Read(trf);
   ASSERT_TRUE(report.Problems.empty()) << report.Problems.front();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "cli_support.h"
 
@@ -101,6 +102,49 @@ TEST_F(CliFolder, AReportFileWithARoundToPairGoesOnFromIt) {
   EXPECT_NE(Ok({"options", "Engine.tin"}).Out.find("\nRounds\t5\n"), std::string::npos) << "played: 5";
   Ok({"export-trf", "Engine.tin"});
   EXPECT_NE(ReadText(Dir / "Engine.trf").find("\r\nXXR 5\r\n"), std::string::npos);
+}
+
+TEST_F(CliFolder, AReportFileHandedOverBeforeARoundKeepsItsByes) {
+  // After round 1 of 4, P2 asks for a half-point bye in round 2 and P6 leaves. The file shows
+  // both in round 2's column, the half point counted, and a program that reads the file without
+  // this program's records pairs round 2 without them.
+  Ok({"new", "open.tin", "--type", "swiss", "--pairing", "fide", "--start", "2026-03-01"});
+  for (int i = 1; i <= 6; ++i)
+    Ok({"add-player", "open.tin", "--name", "P" + std::to_string(i), "--rating", std::to_string(2300 - 20 * i)});
+  Ok({"options", "open.tin", "--rounds", "4"});
+  Ok({"pair", "open.tin"});
+  for (const char* desk : {"1", "2", "3"}) Ok({"result", "open.tin", "1", desk, "="});
+  Ok({"bye", "open.tin", "2", "P2", "--points", "half"});
+  Ok({"withdraw", "open.tin", "P6", "--from", "2"});
+  EXPECT_EQ(Ok({"export-trf", "open.tin"}).Err, "");
+  std::map<std::string, std::string> lines; // name -> its 001 record
+  std::string foreign;
+  for (const std::string& line : Lines(ReadText(Dir / "open.trf"))) {
+    if (line.rfind("001 ", 0) == 0) lines[Fields(line.substr(14, 33) + "\t")[0].substr(0, 2)] = line;
+    if (line.rfind("### Zendrik ", 0) != 0) foreign += line + "\r\n";
+  }
+  ASSERT_EQ(lines.size(), 6u);
+  for (const auto& [name, points, round2] :
+       {std::tuple{"P1", " 0.5", ""}, {"P2", " 1.0", "0000 - H"}, {"P6", " 0.5", "0000 - Z"}}) {
+    const std::string& line = lines[name];
+    EXPECT_EQ(line.substr(80, 4), points) << line;
+    EXPECT_EQ(line.size() > 101 ? line.substr(101, 8) : "", round2) << line;
+  }
+
+  std::ofstream(Dir / "foreign.trf", std::ios::binary) << foreign;
+  const auto run = Ok({"import-trf", "foreign.trf", "copy.tin"});
+  EXPECT_EQ(run.Out, "6 players, 1 rounds imported\n");
+  EXPECT_EQ(run.Err, "");
+  Ok({"pair", "copy.tin"});
+  std::map<std::string, std::string> unseated; // name -> what round 2 is
+  std::size_t desks = 0;
+  for (const std::string& line : Lines(Ok({"desks", "copy.tin", "--round", "2"}).Out)) {
+    const auto f = Fields(line);
+    if (f[0].empty()) unseated[f[1]] = f[3];
+    else if (f[0] != "Desk") ++desks;
+  }
+  EXPECT_EQ(unseated, (std::map<std::string, std::string>{{"P2", "½ bye"}, {"P6", "0 bye"}}));
+  EXPECT_EQ(desks, 2u);
 }
 
 TEST_F(CliFolder, PlayersWithTheirFideFields) {
