@@ -46,6 +46,17 @@ bool RoundAndName(std::string_view text, const char* const (&names)[N], std::int
          Named(text.substr(colon + 1), names, value);
 }
 
+// The same, into a round and a kind that are changed only when the whole text reads.
+template <class TKind, std::size_t N>
+bool RoundAndKind(std::string_view text, const char* const (&names)[N], std::int32_t& round, TKind& kind) {
+  std::int32_t r = 0;
+  std::uint8_t value = 0;
+  if (!RoundAndName(text, names, r, value)) return false;
+  round = r;
+  kind = static_cast<TKind>(value);
+  return true;
+}
+
 std::vector<std::string_view> Items(std::string_view value) {
   std::vector<std::string_view> items;
   std::size_t pos = 0;
@@ -174,12 +185,7 @@ std::string LateEntryItem(const TLateEntry& late) {
 }
 
 bool ReadByeItem(std::string_view text, TRequestedBye& bye) {
-  std::int32_t round = 0;
-  std::uint8_t kind = 0;
-  if (!RoundAndName(text, ByeKindNames, round, kind)) return false;
-  bye.Round = round;
-  bye.Kind = static_cast<TByeKind>(kind);
-  return true;
+  return RoundAndKind(text, ByeKindNames, bye.Round, bye.Kind);
 }
 
 bool ReadWithdrawalItem(std::string_view text, TWithdrawal& withdrawal) {
@@ -192,12 +198,7 @@ bool ReadWithdrawalItem(std::string_view text, TWithdrawal& withdrawal) {
 }
 
 bool ReadLateEntryItem(std::string_view text, TLateEntry& late) {
-  std::int32_t round = 0;
-  std::uint8_t missed = 0;
-  if (!RoundAndName(text, MissedPointsNames, round, missed)) return false;
-  late.FirstRound = round;
-  late.Missed = static_cast<TMissedPoints>(missed);
-  return true;
+  return RoundAndKind(text, MissedPointsNames, late.FirstRound, late.Missed);
 }
 
 void RWAbsenceRecords(TDIniFile& ini, TTour& tour, bool save) {
