@@ -18,8 +18,8 @@ void TTrfPendingRound::Add(std::int32_t startRank, char kind) {
 std::string KeepPendingByes(TTour& tour, const TTrfPendingRound& pending, const std::vector<std::int32_t>& players) {
   std::vector<TTrfPendingBye> byes;
   for (const TTrfPendingBye& b : pending.Byes) {
-    const std::int32_t player =
-        b.StartRank >= 0 && static_cast<std::size_t>(b.StartRank) < players.size() ? players[static_cast<std::size_t>(b.StartRank)] : -1;
+    const auto k = static_cast<std::size_t>(b.StartRank);
+    const std::int32_t player = b.StartRank >= 0 && k < players.size() ? players[k] : -1;
     if (player >= 0 && b.Kind != 'U' &&
         (PlannedAbsence(tour, player, pending.Round) != abNone ||
          RequestBye(tour, player, pending.Round, b.Kind == 'H' ? bkHalf : b.Kind == 'F' ? bkFull : bkZero).empty()))

@@ -229,7 +229,8 @@ TEST_F(TrfDay, TheCellsOfAnotherProgramGiveByesWithdrawalsAndLateEntries) {
 TEST_F(TrfDay, PairsKeptApartFromTheFile) {
   using trfcheck::Write;
   std::string players;
-  for (const char* rank : {"1", "2", "3", "4"}) players += Write({rank, "", std::string("P") + rank, "", "", {}}) + "\r\n";
+  for (const char* rank : {"1", "2", "3", "4"})
+    players += Write({rank, "", std::string("P") + rank, "", "", {}}) + "\r\n";
   // A group of three, a pair, and what the program cannot read.
   std::string dropped;
   TTour t = Read(players + "XXP 1 2 3\r\nXXP    2    4\r\nXXP 1 9\r\nXXP 1 x\r\n", dropped);
@@ -247,7 +248,9 @@ TEST_F(TrfDay, TheProgramsRecordsOfAbsencesAreCheckedAtTheirColumns) {
   const std::string a = Write({"1", "", "Alpha", "", "", {{"2", 'w', '1'}}});
   const std::string b = Write({"2", "", "Beta", "", "", {{"1", 'b', '0'}}});
   const std::string players = a + "\r\n" + b + "\r\n";
-  EXPECT_THAT(Problems(players + "### Zendrik Byes 1 2:most\r\n"), ElementsAre(HasSubstr("(3, 20..26): Unknown value '2:most'.")));
-  EXPECT_THAT(Problems(players + "### Zendrik Withdrawals 3 2-\r\n"), ElementsAre(HasSubstr("Start rank '3' is unknown.")));
+  EXPECT_THAT(Problems(players + "### Zendrik Byes 1 2:most\r\n"),
+              ElementsAre(HasSubstr("(3, 20..26): Unknown value '2:most'.")));
+  EXPECT_THAT(Problems(players + "### Zendrik Withdrawals 3 2-\r\n"),
+              ElementsAre(HasSubstr("Start rank '3' is unknown.")));
   EXPECT_THAT(Problems(players + "### Zendrik LateEntry x 2:zero\r\n"), ElementsAre(HasSubstr("'x' is no number")));
 }

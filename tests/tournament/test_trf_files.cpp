@@ -74,7 +74,8 @@ const TForeignFile ForeignFiles[] = {
     {"Layout2026.trf", 8, 3, 7, {}, {"142 7", "240 H   4 0003 0007"}, {}, {}, {{"3", 'H'}, {"7", 'H'}}},
     {"TeamSwiss.trf", 6, 2, 3, {"team event", "'4' boards without a game"}, {"082 3", "013 Team A", "013 Team B", "013 Team C"},
      {"3", "4", "5", "6"}, {}, {}},
-    {"PointsColumnOnly.trf", 5, 3, 3, {"fits a win '3.0', a draw '1.0' and the pairing-allocated bye '3.0'"}, {}, {}, {}, {}},
+    {"PointsColumnOnly.trf", 5, 3, 3, {"fits a win '3.0', a draw '1.0' and the pairing-allocated bye '3.0'"},
+     {}, {}, {}, {}},
     // Round 4 is paired, not played: it goes out, but a bye asked for it stays in its column.
     {"SpringOpen.trf", 7, 4, 4, {}, {}, {}, {}, {{"2", 'F'}}},
 };
