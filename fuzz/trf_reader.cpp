@@ -1,7 +1,8 @@
 // The tournament report file reader: any bytes either read into a tournament whose desks refer to
 // its players and agree with their round entries, or are refused with messages; a tournament read
 // is written again (its finished rounds) and that text reads back to the same players, desks,
-// marks and settings, and is written the same once more. The bytes also go through the decoding
+// marks, settings, byes, withdrawals, late entries and pairs kept apart, and is written the same
+// once more. The bytes also go through the decoding
 // of files that are no UTF-8.
 
 #include <cstdint>
@@ -77,8 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!SamePlayers(written, back) || !SameDesks(written, back) || back.Name != tour.Name ||
       back.Site != tour.Site || back.StartTime != tour.StartTime || back.TourType != tour.TourType ||
       back.Scores != tour.Scores || back.MaxLoses != tour.MaxLoses || back.PairingType != tour.PairingType ||
-      back.RoundDescriptions != tour.RoundDescriptions || back.Report.Desks != written.Report.Desks)
+      back.RoundDescriptions != tour.RoundDescriptions || back.Report.Desks != written.Report.Desks ||
+      back.Absences != tour.Absences || back.MustNotMeet != tour.MustNotMeet)
     std::abort();
+  // Records name players of the tournament only.
+  for (const TRequestedBye& bye : tour.Absences.Byes)
+    if (bye.Player < 0 || bye.Player >= tour.PlayerCount) std::abort();
+  for (const TForbiddenPair& pair : tour.MustNotMeet.Pairs)
+    if (pair.First < 0 || pair.Second >= tour.PlayerCount || pair.First >= pair.Second) std::abort();
   if (TrfText(back) != again) std::abort();
   return 0;
 }

@@ -46,6 +46,17 @@ bool RoundAndName(std::string_view text, const char* const (&names)[N], std::int
          Named(text.substr(colon + 1), names, value);
 }
 
+// The same, into a round and a kind that are changed only when the whole text reads.
+template <class TKind, std::size_t N>
+bool RoundAndKind(std::string_view text, const char* const (&names)[N], std::int32_t& round, TKind& kind) {
+  std::int32_t r = 0;
+  std::uint8_t value = 0;
+  if (!RoundAndName(text, names, r, value)) return false;
+  round = r;
+  kind = static_cast<TKind>(value);
+  return true;
+}
+
 std::vector<std::string_view> Items(std::string_view value) {
   std::vector<std::string_view> items;
   std::size_t pos = 0;
@@ -107,20 +118,13 @@ void Save(TDIniFile& ini, const TTour& tour) {
   const TAbsences& a = tour.Absences;
   std::vector<std::int32_t> players;
   for (const TRequestedBye& bye : a.Byes) players.push_back(bye.Player);
-  WriteByPlayer(ini, ByesSection, players, [&](std::size_t i) {
-    return RoundText(a.Byes[i].Round) + ":" + ByeKindNames[a.Byes[i].Kind];
-  });
+  WriteByPlayer(ini, ByesSection, players, [&](std::size_t i) { return ByeItem(a.Byes[i]); });
   players.clear();
   for (const TWithdrawal& w : a.Withdrawals) players.push_back(w.Player);
-  WriteByPlayer(ini, WithdrawalsSection, players, [&](std::size_t i) {
-    const TWithdrawal& w = a.Withdrawals[i];
-    return RoundText(w.From) + "-" + (w.To == OpenEnd ? std::string() : RoundText(w.To));
-  });
+  WriteByPlayer(ini, WithdrawalsSection, players, [&](std::size_t i) { return WithdrawalItem(a.Withdrawals[i]); });
   players.clear();
   for (const TLateEntry& late : a.LateEntries) players.push_back(late.Player);
-  WriteByPlayer(ini, LateSection, players, [&](std::size_t i) {
-    return RoundText(a.LateEntries[i].FirstRound) + ":" + MissedPointsNames[a.LateEntries[i].Missed];
-  });
+  WriteByPlayer(ini, LateSection, players, [&](std::size_t i) { return LateEntryItem(a.LateEntries[i]); });
   players.clear();
   for (const TForbiddenPair& pair : tour.MustNotMeet.Pairs) players.push_back(pair.First);
   WriteByPlayer(ini, ApartSection, players,
@@ -140,25 +144,19 @@ void Load(TDIniFile& ini, TTour& tour) {
   TAbsences& a = tour.Absences;
   ReadByPlayer(ini, ByesSection, [&](std::int32_t player, std::string_view text) {
     TRequestedBye bye{player, 0, bkZero};
-    std::uint8_t kind = 0;
-    if (!RoundAndName(text, ByeKindNames, bye.Round, kind)) return false;
-    bye.Kind = static_cast<TByeKind>(kind);
+    if (!ReadByeItem(text, bye)) return false;
     a.Byes.push_back(bye);
     return true;
   });
   ReadByPlayer(ini, WithdrawalsSection, [&](std::int32_t player, std::string_view text) {
-    const std::size_t dash = text.find('-');
     TWithdrawal w{player, 0, OpenEnd};
-    if (dash == std::string_view::npos || !Round(text.substr(0, dash), w.From)) return false;
-    if (dash + 1 < text.size() && (!Round(text.substr(dash + 1), w.To) || w.To < w.From)) return false;
+    if (!ReadWithdrawalItem(text, w)) return false;
     a.Withdrawals.push_back(w);
     return true;
   });
   ReadByPlayer(ini, LateSection, [&](std::int32_t player, std::string_view text) {
     TLateEntry late{player, 0, mpZero};
-    std::uint8_t missed = 0;
-    if (!RoundAndName(text, MissedPointsNames, late.FirstRound, missed)) return false;
-    late.Missed = static_cast<TMissedPoints>(missed);
+    if (!ReadLateEntryItem(text, late)) return false;
     a.LateEntries.push_back(late);
     return true;
   });
@@ -173,6 +171,35 @@ void Load(TDIniFile& ini, TTour& tour) {
 }
 
 } // namespace
+
+std::string ByeItem(const TRequestedBye& bye) {
+  return RoundText(bye.Round) + ":" + ByeKindNames[bye.Kind < ByeKindCount ? bye.Kind : 0];
+}
+
+std::string WithdrawalItem(const TWithdrawal& w) {
+  return RoundText(w.From) + "-" + (w.To == OpenEnd ? std::string() : RoundText(w.To));
+}
+
+std::string LateEntryItem(const TLateEntry& late) {
+  return RoundText(late.FirstRound) + ":" + MissedPointsNames[late.Missed < MissedPointsCount ? late.Missed : 0];
+}
+
+bool ReadByeItem(std::string_view text, TRequestedBye& bye) {
+  return RoundAndKind(text, ByeKindNames, bye.Round, bye.Kind);
+}
+
+bool ReadWithdrawalItem(std::string_view text, TWithdrawal& withdrawal) {
+  const std::size_t dash = text.find('-');
+  TWithdrawal w{withdrawal.Player, 0, OpenEnd};
+  if (dash == std::string_view::npos || !Round(text.substr(0, dash), w.From)) return false;
+  if (dash + 1 < text.size() && (!Round(text.substr(dash + 1), w.To) || w.To < w.From)) return false;
+  withdrawal = w;
+  return true;
+}
+
+bool ReadLateEntryItem(std::string_view text, TLateEntry& late) {
+  return RoundAndKind(text, MissedPointsNames, late.FirstRound, late.Missed);
+}
 
 void RWAbsenceRecords(TDIniFile& ini, TTour& tour, bool save) {
   if (save)

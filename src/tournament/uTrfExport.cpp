@@ -11,6 +11,7 @@
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
+#include "tournament/uAbsenceFile.h"
 #include "tournament/uActiveTour.h"
 #include "tournament/uTournamentFiles.h"
 #include "tournament/uTrfAcceleration.h"
@@ -81,11 +82,27 @@ std::string TieBreakRecordValue(const TTieBreakList& list) {
   return value;
 }
 
+// The points the lines give. A zero-point bye is worth nothing, but while no round written (the
+// round to come among them) is one, "Z" is only the cell of a lost desk without an opponent, worth
+// a forfeit loss.
+TTrfPoints WrittenPoints(const TTour& tour, std::int32_t rounds) {
+  TTrfPoints points = TrfPointsOf(tour);
+  const std::int32_t count = std::clamp(tour.PlayerCount, 0, static_cast<std::int32_t>(tour.Players.size()));
+  const std::int32_t columns = rounds < tour.TotalRounds() ? rounds + 1 : rounds;
+  for (std::int32_t i = 0; i < count && !tour.Absences.Empty(); ++i)
+    for (std::int32_t r = 0; r < columns; ++r) {
+      const TAbsence absence = RoundAbsence(tour, i, r);
+      if (AbsenceCode(absence) == 'Z' || (absence == abLateFree && tour.Scores[FreeRoundScore] == 0)) return points;
+    }
+  points.ZeroBye = tour.Scores[LoseCScore];
+  return points;
+}
+
 class TTrfWriter {
 public:
   TTrfWriter(const TTour& tour, std::int32_t rounds)
       : T(tour), Count(std::clamp(tour.PlayerCount, 0, static_cast<std::int32_t>(tour.Players.size()))),
-        Rounds(rounds), Points(TrfPointsOf(tour)) {
+        Rounds(rounds), Pending(rounds < tour.TotalRounds() ? rounds : -1), Points(WrittenPoints(tour, rounds)) {
     ByStartRank = TrfStartRankOrder(tour);
     StartRank.resize(static_cast<std::size_t>(Count));
     for (std::size_t k = 0; k < ByStartRank.size(); ++k)
@@ -223,6 +240,7 @@ private:
     if (!IsStandardTrfPoints(Points))
       for (const std::string& line : TrfPointsLines(Points)) Record(line);
     if (const std::string list = TieBreakRecordValue(T.TieBreaks); !list.empty()) Record(TrfTieBreakRecord, list);
+    ForbiddenPairs();
   }
 
   // The Dutch system's initial colour as the tournament has it ("white1", "black1"); "" for
@@ -231,6 +249,23 @@ private:
     if (T.PairingType != ptDutch) return "";
     const TFirstColour c = T.FirstColour == fcDrawn ? T.DrawnColour : T.FirstColour;
     return c == fcWhite ? "white1" : c == fcBlack ? "black1" : "";
+  }
+
+  // The pairs kept apart, one line each, by start rank: pairing programs never pair them.
+  void ForbiddenPairs() {
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    for (const TForbiddenPair& pair : T.MustNotMeet.Pairs)
+      if (IsPlayer(pair.First) && IsPlayer(pair.Second) && pair.First != pair.Second)
+        pairs.push_back(std::minmax(StartRank[static_cast<std::size_t>(pair.First)],
+                                    StartRank[static_cast<std::size_t>(pair.Second)]));
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [a, b] : pairs) {
+      TTrfLine line(Out);
+      line.Put(1, TrfForbiddenRecord);
+      line.PutRight({5, 8}, Number(a));
+      line.PutRight({10, 13}, Number(b));
+      line.End();
+    }
   }
 
   // The colour of the player ranked highest in round 1 had the pairing given it: the first
@@ -266,7 +301,8 @@ private:
       }
       Program(TrfKeyOrder, order);
     }
-    // The rounds played; a column after them would be a round still to be paired.
+    if (T.MustNotMeet.SameClubRounds > 0) Program(TrfKeyAvoidSameClub, Number(T.MustNotMeet.SameClubRounds));
+    // The rounds played; a column after them is the round still to be paired.
     Program(TrfKeyRounds, Number(Rounds));
     // The list in the program's codes (the 2026 record cannot name all of them) and the choices
     // the regulations leave open: forfeits in direct encounter, unrated opponents, their rating and
@@ -275,6 +311,17 @@ private:
     if (const TTieBreakSettings& s = T.TieBreaks.Settings; s != TTieBreakSettings{})
       Program(TrfKeyTieBreakRules, Number(s.ForfeitsInDirectEncounter ? 1 : 0) + " " + Number(s.Unrated) + " " +
                                        Number(s.UnratedRating) + " " + Number(s.Unplayed));
+  }
+
+  // The cell of a round at no desk: the pairing's free round 'U', a bye or absence its code. A
+  // late entry's round missed for the free round's points takes the code that is worth as much
+  // when a full point is not.
+  char AbsenceChar(TAbsence absence) const {
+    if (absence == abNone) return TrfPairingBye;
+    if (absence == abLateFree && T.Scores[FreeRoundScore] != T.Scores[WinScore])
+      for (char code : {'H', 'Z'})
+        if (TrfCellPoints(Counted, false, code) == T.Scores[FreeRoundScore]) return code;
+    return AbsenceCode(absence);
   }
 
   // The cell of a desk without an opponent. A free round scored as a win is a full-point bye;
@@ -298,7 +345,11 @@ private:
     line.Put(TrfFederationField.First, p.Federation);
     line.PutRight(TrfFideIdField, p.FideId);
     line.Put(TrfBornField.First, p.BornYearOnly ? TrfYearText(p.BornDate) : TrfDateText(p.BornDate));
-    line.PutRight(TrfPointsField, PointsText(p.Score));
+    // Who is not to be paired in the round still to come has a cell in its column, as pairing
+    // programs read it, and the points column counts the bye already, as they ask.
+    const TAbsence pending = Pending >= 0 ? RoundAbsence(T, i, Pending) : abNone;
+    const char pendingCode = pending != abNone && pending != abPairingBye ? AbsenceChar(pending) : 0;
+    line.PutRight(TrfPointsField, PointsText(p.Score + (pendingCode ? TrfCellPoints(Counted, false, pendingCode) : 0)));
     line.PutRight(TrfRankField, Number(p.Rank + 1));
     std::int32_t counted = 0;
     for (std::int32_t r = 0; r < Rounds; ++r) {
@@ -316,7 +367,7 @@ private:
           if (mark->Unrated && e.Result >= rsWin && e.Result <= rsLoss) result = "?WDL"[e.Result];
         }
       } else if (e.Opponent == FreeOpponent || e.Opponent == NotPaired) {
-        result = TrfPairingBye;
+        result = AbsenceChar(RoundAbsence(T, i, r));
       } else {
         result = ByeChar(e.Result);
       }
@@ -325,6 +376,11 @@ private:
       line.Put(TrfColourColumn(r), std::string_view(&colour, 1));
       line.Put(TrfResultColumn(r), std::string_view(&result, 1));
     }
+    if (pendingCode) {
+      line.PutRight(TrfOpponentField(Pending), "0000");
+      line.Put(TrfColourColumn(Pending), "-");
+      line.Put(TrfResultColumn(Pending), std::string_view(&pendingCode, 1));
+    }
     line.End();
     if (counted != p.Score) ++PointsDiffer;
     const std::string key = Number(rank) + " ";
@@ -332,7 +388,28 @@ private:
     if (name != p.Name) Program(TrfKeyName, key + OneLineText(p.Name));
     if (!p.Club.empty()) Program(TrfKeyClub, key + OneLineText(p.Club));
     if (p.Rating > MaxCellRating) Program(TrfKeyRating, key + Number(p.Rating));
+    AbsenceRecords(i, key);
   }
+
+  // The player's byes, withdrawals and late entry as the tournament has them: the cells tell only
+  // the kind of each round written.
+  void AbsenceRecords(std::int32_t i, const std::string& key) {
+    const TAbsences& a = T.Absences;
+    auto items = [&](const auto& list, auto item) {
+      std::string text;
+      auto [first, last] = std::equal_range(list.begin(), list.end(), i, TByPlayer{});
+      for (auto it = first; it != last; ++it) text += (text.empty() ? "" : " ") + item(*it);
+      return text;
+    };
+    if (std::string text = items(a.Byes, ByeItem); !text.empty()) Program(TrfKeyByes, key + text);
+    if (std::string text = items(a.Withdrawals, WithdrawalItem); !text.empty())
+      Program(TrfKeyWithdrawals, key + text);
+    if (const TLateEntry* late = LateEntryOf(T, i)) Program(TrfKeyLateEntry, key + LateEntryItem(*late));
+  }
+  struct TByPlayer {
+    template <class R> bool operator()(const R& record, std::int32_t player) const { return record.Player < player; }
+    template <class R> bool operator()(std::int32_t player, const R& record) const { return player < record.Player; }
+  };
 
   // The desks in their order, by the white player's start rank, with the result's code where the
   // cells read otherwise (an unknown result reads as none); then their comments.
@@ -375,7 +452,8 @@ private:
 
   const TTour& T;
   const std::int32_t Count;
-  const std::int32_t Rounds; // written, the finished ones
+  const std::int32_t Rounds;  // written, the finished ones
+  const std::int32_t Pending; // the round after them when one is to come, else -1
   const TTrfPoints Points;   // of the tournament
   TTrfPoints Counted;        // as other programs read them from the lines written
   std::vector<std::int32_t> StartRank;   // per player, from 1

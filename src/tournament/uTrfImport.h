@@ -1,7 +1,8 @@
 #pragma once
 // A tournament report file read into a new tournament file set. The player records give the
-// players and, cell by cell, the rounds: every game becomes a desk, a bye a desk without a black
-// player, and the pairing's bye ("U") a round without a desk. Players are listed in start-rank
+// players and, cell by cell, the rounds: every game becomes a desk, the pairing's bye ("U") a round
+// without a desk, and a bye or absence ("H", "F", "Z") a round without a desk too, with the
+// requested bye, withdrawal or late entry it tells of (uTrfAbsences.cpp). Players are listed in start-rank
 // order and their lots are their start ranks, unless the program's own records say otherwise;
 // those records also give back the settings, desk order, comments and round descriptions of a file
 // the program wrote. What the program has no place for is dropped and named in one message; a

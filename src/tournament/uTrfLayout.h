@@ -57,7 +57,8 @@ inline constexpr std::string_view TrfTotalRoundsRecord = "XXR", TrfRoundsRecord 
                                   TrfConfigurationRecord = "XXC", TrfInitialColourRecord = "152",
                                   TrfScoringRecord = "XXS", TrfPointsRecord = "162",
                                   TrfEncodedTypeRecord = "192", TrfAbsentRecord = "XXZ",
-                                  TrfByesRecord = "240", TrfTeamRecord = "013";
+                                  TrfByesRecord = "240", TrfTeamRecord = "013",
+                                  TrfForbiddenRecord = "XXP";
 // The 2026 record of the tie-break list: the regulations' codes joined by commas ("BH/C1,BH,DE").
 inline constexpr std::string_view TrfTieBreakRecord = "202";
 // "BBW" ... "BBU": the points of a win, a draw, a played loss, a zero-point bye, a forfeit loss and
@@ -84,7 +85,9 @@ inline constexpr std::string_view TrfKeyStartTime = "StartTime", TrfKeyTourType 
                                   TrfKeyName = "Name", TrfKeyClub = "Club", TrfKeyRating = "Rating",
                                   TrfKeyDesks = "Desks", TrfKeyComment = "Comment",
                                   TrfKeyDescription = "Description", TrfKeyTieBreaks = "TieBreaks",
-                                  TrfKeyTieBreakRules = "TieBreakRules";
+                                  TrfKeyTieBreakRules = "TieBreakRules", TrfKeyByes = "Byes",
+                                  TrfKeyWithdrawals = "Withdrawals", TrfKeyLateEntry = "LateEntry",
+                                  TrfKeyAvoidSameClub = "AvoidSameClub";
 struct TTrfScoreKey {
   std::string_view Key;
   int Slot;

@@ -15,11 +15,18 @@ void TTrfPendingRound::Add(std::int32_t startRank, char kind) {
     Byes.push_back({startRank, kind});
 }
 
-std::string KeepPendingByes(TTour& /*tour*/, const TTrfPendingRound& pending,
-                            const std::vector<std::int32_t>& /*players*/) {
-  if (pending.Empty()) return {};
-  // The tournament has no requested byes yet: they are named, and the round stays unpaired.
-  std::vector<TTrfPendingBye> byes = pending.Byes;
+std::string KeepPendingByes(TTour& tour, const TTrfPendingRound& pending, const std::vector<std::int32_t>& players) {
+  std::vector<TTrfPendingBye> byes;
+  for (const TTrfPendingBye& b : pending.Byes) {
+    const auto k = static_cast<std::size_t>(b.StartRank);
+    const std::int32_t player = b.StartRank >= 0 && k < players.size() ? players[k] : -1;
+    if (player >= 0 && b.Kind != 'U' &&
+        (PlannedAbsence(tour, player, pending.Round) != abNone ||
+         RequestBye(tour, player, pending.Round, b.Kind == 'H' ? bkHalf : b.Kind == 'F' ? bkFull : bkZero).empty()))
+      continue;
+    byes.push_back(b);
+  }
+  if (byes.empty()) return {};
   std::sort(byes.begin(), byes.end(),
             [](const TTrfPendingBye& a, const TTrfPendingBye& b) { return a.StartRank < b.StartRank; });
   std::string list;

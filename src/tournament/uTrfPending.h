@@ -1,8 +1,9 @@
 #pragma once
 // Byes asked for a round that is still to be paired. Pairing programs write them in the column of
 // that round ("0000 - H", "0000 - Z", "0000 - F", sometimes "0000 - U"), or in the records "XXZ"
-// and "240"; such a column is no round played. The tournament keeps requested byes of its own
-// once it has them; until then the reader names them in its summary.
+// and "240"; such a column is no round played. The tournament keeps them as requested byes of
+// that round; a pairing-allocated bye ("U") given before the round is paired it cannot keep (the
+// pairing gives it), and the reader names those in its summary.
 
 #include <cstdint>
 #include <string>
@@ -22,8 +23,9 @@ struct TTrfPendingRound {
   bool Empty() const { return Byes.empty(); }
 };
 
-// Gives the byes to the tournament (players[k] is the player of start rank k, -1 for none) and
-// returns what the summary says of them: "" when the tournament keeps them all.
+// Gives the byes to the tournament as requested byes of the round (players[k] is the player of
+// start rank k, -1 for none); a player the tournament's records already leave out of the round
+// keeps those. Returns what the summary says of the byes not kept: "" when it keeps them all.
 std::string KeepPendingByes(TTour& tour, const TTrfPendingRound& pending, const std::vector<std::int32_t>& players);
 
 // The points a pending bye may already count in the file's points column (H and F do, as the

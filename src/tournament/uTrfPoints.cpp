@@ -198,7 +198,7 @@ TTrfPoints TrfPointsOf(const TTour& tour) {
   p.Loss = s[LoseScore];
   p.ForfeitWin = s[WinCScore];
   p.ForfeitLoss = s[LoseCScore];
-  p.ZeroBye = s[LoseCScore];
+  p.ZeroBye = 0;
   p.HalfBye = s[DrawScore];
   p.FullBye = s[WinScore];
   p.Pab = s[FreeRoundScore];

@@ -39,9 +39,10 @@ private:
   bool Any = false;
 };
 
-// The points as the tournament scores: a forfeit win is its forfeit win's, a zero-point bye (a
-// desk alone without a win) and a forfeit loss its forfeit loss's, the pairing-allocated bye and
-// the full-point bye its free round's.
+// The points as the tournament scores: a forfeit win is its forfeit win's, a forfeit loss its
+// forfeit loss's, the pairing-allocated bye its free round's, a full-point bye a win's, a half-point
+// bye a draw's and a zero-point bye nothing (what a bye for nothing, a withdrawn round and a late
+// entry's round missed for nothing are worth).
 TTrfPoints TrfPointsOf(const TTour& tour);
 // 1, 1/2, 0 with a full point for every bye that is not a half or a zero: no lines needed.
 bool IsStandardTrfPoints(const TTrfPoints& points);

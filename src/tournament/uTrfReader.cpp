@@ -12,6 +12,7 @@
 #include "text/uDictionary.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
+#include "tournament/uAbsenceFile.h"
 #include "tournament/uTrfReader.h"
 
 namespace trfimport {
@@ -195,6 +196,8 @@ void TTrfReader::HeaderRecord(std::string_view line, TTour& tour) {
     if (!PointsLines.Read(line, problem)) Dropped.Record(problem);
   } else if (code == TrfTieBreakRecord) {
     FileTieBreaks = value; // read with the program's records, which name the list in full
+  } else if (code == TrfForbiddenRecord) {
+    ForbiddenRecord();
   } else if (code == TrfAbsentRecord) {
     ByeRecords.push_back({0, 'Z', StartRanksFrom(Cols, TrfHeaderValueColumn, 5)});
   } else if (code == TrfByesRecord) {
@@ -355,6 +358,10 @@ void TTrfReader::ProgramRecord(TTour& tour) {
     }
   } else if (key == TrfKeyDesks) {
     DeskOrder(pos);
+  } else if (key == TrfKeyByes || key == TrfKeyWithdrawals || key == TrfKeyLateEntry) {
+    AbsenceRecord(key, pos);
+  } else if (key == TrfKeyAvoidSameClub) {
+    if (NumberWord(pos, 0, MaxRounds, n)) SameClubRounds = static_cast<std::int32_t>(n);
   } else if (key == TrfKeyComment) {
     TCommentRecord c;
     c.Place = At(1, Cols.Count());
@@ -387,6 +394,46 @@ void TTrfReader::ProgramRecord(TTour& tour) {
     tour.RoundDescriptions[round - 1] = std::string(Rest(pos));
   }
   // Other keys come from a later version of the program and are skipped.
+}
+
+// "<start rank> <item> ...", each item as the settings file writes it.
+void TTrfReader::AbsenceRecord(std::string_view key, std::size_t pos) {
+  const TPlace place = At(1, Cols.Count());
+  std::int64_t n = 0;
+  if (!NumberWord(pos, 1, MaxStartRank, n)) return;
+  const auto rank = static_cast<std::int32_t>(n);
+  AbsenceRanks.emplace(rank, place);
+  AbsenceRecords = true;
+  std::size_t begin = 0;
+  for (std::string_view word = Word(pos, begin); !word.empty(); word = Word(pos, begin)) {
+    bool read = false;
+    if (key == TrfKeyByes) {
+      TRequestedBye bye{rank, 0, bkZero};
+      if ((read = ReadByeItem(word, bye))) FileAbsences.Byes.push_back(bye);
+    } else if (key == TrfKeyWithdrawals) {
+      TWithdrawal w{rank, 0, OpenEnd};
+      if ((read = ReadWithdrawalItem(word, w))) FileAbsences.Withdrawals.push_back(w);
+    } else {
+      TLateEntry late{rank, 0, mpZero};
+      if ((read = ReadLateEntryItem(word, late))) FileAbsences.LateEntries.push_back(late);
+    }
+    if (!read) Problem(AtBytes(begin, word.size()), "Unknown value %1.", {std::string(word)});
+  }
+}
+
+// "XXP" and start ranks, separated by blanks: no two of them meet.
+void TTrfReader::ForbiddenRecord() {
+  std::vector<std::int32_t> group;
+  std::size_t pos = TrfForbiddenRecord.size(), begin = 0;
+  for (std::string_view word = Word(pos, begin); !word.empty(); word = Word(pos, begin)) {
+    std::int64_t n = 0;
+    if (!TrfNumber(word, MaxStartRank, n) || n < 1) {
+      Dropped.Record(Translate("forbidden pairs (XXP) the program could not read"));
+      return;
+    }
+    group.push_back(static_cast<std::int32_t>(n));
+  }
+  ForbiddenGroups.push_back(std::move(group));
 }
 
 void TTrfReader::DeskOrder(std::size_t pos) {

@@ -1,7 +1,8 @@
 #pragma once
-// The reader of a tournament report file, in two parts: uTrfReader.cpp takes the lines (player
+// The reader of a tournament report file, in three parts: uTrfReader.cpp takes the lines (player
 // records, header records, the program's own records), uTrfRounds.cpp puts the tournament
-// together (players, rounds from the cells, points). Callers use uTrfImport.h.
+// together (players, rounds from the cells, points), uTrfAbsences.cpp gives it the records of who
+// missed which round and who must not meet. Callers use uTrfImport.h.
 
 #include <cstdint>
 #include <map>
@@ -71,6 +72,8 @@ struct TCandidate {
   std::int32_t Black = -1;
   int Code = 0;
   bool PairingBye = false; // a "U" cell: a desk only when the desk record lists it
+  char Absence = 0;        // 'Z', 'H' or 'F': a bye or absence, a desk only when the desk record lists it
+  char Cell = ' ';         // the result character of a cell without an opponent
   bool Taken = false;
   bool Colourless = false; // a forfeit without colours: either player may be listed as white
   bool Unrated = false;
@@ -112,6 +115,8 @@ private:
   std::string_view Rest(std::size_t pos) const;
   void ProgramRecord(TTour& tour);
   void DeskOrder(std::size_t pos);
+  void AbsenceRecord(std::string_view key, std::size_t pos);
+  void ForbiddenRecord();
 
   // ---- The tournament (uTrfRounds.cpp) ----
   void Build(TTour& tour, std::int32_t lineCount);
@@ -126,6 +131,14 @@ private:
   std::int32_t PointsThatDiffer(TTour& tour) const;
   void FindPoints(TTour& tour, std::int32_t roundCount);
   void DutchSettings(TTour& tour, const std::vector<std::int32_t>& players);
+
+  // ---- Who missed which round, who must not meet (uTrfAbsences.cpp) ----
+  char AbsenceOf(char result) const;
+  std::int32_t ListIndex(std::int32_t startRank) const;
+  void AbsencesFromCells(TTour& tour, std::int32_t roundCount);
+  void Absences(TTour& tour, std::int32_t roundCount);
+  void ByesToCome(TTour& tour, std::int32_t roundCount);
+  void ForbiddenPairs(TTour& tour);
 
   TParserMessages& Messages;
   TTrfColumns Cols;
@@ -161,12 +174,22 @@ private:
   std::optional<std::string> ProgramTieBreaks;
   TPlace ProgramTieBreaksPlace;
   std::optional<TTieBreakSettings> TieBreakRules;
+  // The program's records of byes, withdrawals and late entries (Player holds the start rank),
+  // and where each start rank they name was first named.
+  bool AbsenceRecords = false;
+  TAbsences FileAbsences;
+  std::map<std::int32_t, TPlace> AbsenceRanks;
+  std::optional<std::int32_t> SameClubRounds;
+  std::vector<std::vector<std::int32_t>> ForbiddenGroups; // XXP: start ranks no two of which meet
   TDropped Dropped;
 
   std::vector<std::int32_t> ByRank;     // start rank -> file index, -1 for none
   std::vector<std::int32_t> ListToFile; // the player list's order
   std::vector<std::int32_t> FileToList;
   std::vector<std::int32_t> Running; // scores before the round being built, per file index
+  // Per file index, one character a round: 'P' at a desk, 'U' the pairing's bye, 'Z', 'H' or 'F' a
+  // bye or absence (no desk).
+  std::vector<std::string> Unseated;
 };
 
 } // namespace trfimport

@@ -73,6 +73,8 @@ void TTrfReader::Build(TTour& tour, std::int32_t lineCount) {
     if (o.Round > roundCount) Problem(o.Place, "Round %1 does not exist.", {Number(o.Round)});
   for (const TCommentRecord& c : Comments)
     if (c.Round > roundCount) Problem(c.Place, "Round %1 does not exist.", {Number(c.Round)});
+  for (const auto& [rank, place] : AbsenceRanks)
+    if (FileIndex(rank) < 0) Problem(place, "Start rank %1 is unknown.", {Number(rank)});
   if (Messages.Count() > 0 || !BuildRounds(tour, roundCount)) return;
   FindPoints(tour, roundCount);
   if (Messages.Count() > 0) return;
@@ -86,10 +88,12 @@ void TTrfReader::Build(TTour& tour, std::int32_t lineCount) {
                   [](const std::string& line) { return line.compare(0, 3, TrfTeamCountRecord) == 0; });
   if (!tour.Report.PlayerRecords.empty()) tour.Report.Players = TrfPlayersKey(tour);
   if (TotalRounds && *TotalRounds > 0) tour.PlannedRounds = std::min(*TotalRounds, MaxPlannedRounds);
+  ForbiddenPairs(tour);
   std::vector<std::int32_t> players(ByRank.size(), -1);
   for (std::size_t k = 0; k < ByRank.size(); ++k)
     if (ByRank[k] >= 0) players[k] = FileToList[static_cast<std::size_t>(ByRank[k])];
   Dropped.Pending = KeepPendingByes(tour, Pending, players);
+  ByesToCome(tour, roundCount);
   DutchSettings(tour, players);
 }
 
@@ -235,20 +239,16 @@ void TTrfReader::PendingColumn(std::int32_t& roundCount) {
       const char kind = Upper(p.Cells[column].Result);
       Pending.Add(p.StartRank, kind == 'H' || kind == 'F' || kind == 'U' ? kind : 'Z');
     }
-  bool later = false;
-  for (const TByeRecord& b : ByeRecords) {
-    const std::int32_t round = b.Round == 0 ? roundCount + 1 : b.Round;
-    if (round == roundCount + 1)
+  // Byes of rounds played are in their cells already; those of later rounds come with the others.
+  for (const TByeRecord& b : ByeRecords)
+    if (b.Round == 0 || b.Round == roundCount + 1)
       for (std::int32_t rank : b.StartRanks) Pending.Add(rank, b.Kind);
-    later = later || round > roundCount + 1;
-    // Byes of rounds played are in their cells already.
-  }
-  if (later) Dropped.Record(Translate("byes asked for rounds after the next one"));
   for (TFilePlayer& p : Players) p.Cells.resize(static_cast<std::size_t>(roundCount));
 }
 
 bool TTrfReader::BuildRounds(TTour& tour, std::int32_t roundCount) {
   Running.assign(Players.size(), 0);
+  Unseated.assign(Players.size(), std::string(static_cast<std::size_t>(roundCount), 'P'));
   Dropped.TeamBoards = 0;
   tour.Report.Desks.clear();
   tour.Rounds.assign(static_cast<std::size_t>(roundCount), TRound{});
@@ -256,7 +256,8 @@ bool TTrfReader::BuildRounds(TTour& tour, std::int32_t roundCount) {
   for (std::int32_t r = 0; r < roundCount && Messages.Count() < MaxProblems; ++r) BuildRound(tour, r);
   if (Messages.Count() > 0) return false;
   DeriveRoundEntries(tour);
-  return true;
+  Absences(tour, roundCount);
+  return Messages.Count() == 0;
 }
 
 // The desk a cell without an opponent is, by what the file's points make of its bye: a full-point
@@ -298,15 +299,19 @@ void TTrfReader::BuildRound(TTour& tour, std::int32_t r) {
         Problem(resultPlace, "Result %1 is none of the format's.", {resultText});
         continue;
       }
-      bool pairingBye = TrfIsPairingBye(ca.Result);
+      TCandidate alone{static_cast<std::int32_t>(a), -1, code, TrfIsPairingBye(ca.Result)};
+      alone.Cell = ca.Result;
       // A board of a team without a game: its player scores nothing.
-      if (pairingBye && Dropped.Team) {
-        pairingBye = false;
-        code = rsLossForfeit;
+      if (alone.PairingBye && Dropped.Team) {
+        alone.PairingBye = false;
+        alone.Code = rsLossForfeit;
+        alone.Cell = 'Z';
         ++Dropped.TeamBoards;
+      } else if (!alone.PairingBye) {
+        alone.Absence = AbsenceOf(ca.Result);
       }
       deskOf[a] = static_cast<std::int32_t>(candidates.size());
-      candidates.push_back({static_cast<std::int32_t>(a), -1, code, pairingBye});
+      candidates.push_back(alone);
       continue;
     }
     const std::int32_t b = FileIndex(ca.Opponent);
@@ -376,7 +381,8 @@ void TTrfReader::BuildRound(TTour& tour, std::int32_t r) {
         desk.Code = InverseResult(static_cast<TResult>(desk.Code));
       }
       desk.Taken = true;
-      if (desk.PairingBye) desk.Code = rsFree;
+      // A desk alone reads as the program wrote it, whatever the file's points make of its cell.
+      if (desk.Black < 0) desk.Code = TrfByeCode(desk.Cell);
       if (t.Code >= 0) desk.Code = t.Code;
       order.push_back(c);
     }
@@ -385,7 +391,8 @@ void TTrfReader::BuildRound(TTour& tour, std::int32_t r) {
   // by start rank; byes at the end.
   std::vector<std::int32_t> rest;
   for (std::size_t c = 0; c < candidates.size(); ++c)
-    if (!candidates[c].Taken && !candidates[c].PairingBye) rest.push_back(static_cast<std::int32_t>(c));
+    if (!candidates[c].Taken && !candidates[c].PairingBye && !candidates[c].Absence)
+      rest.push_back(static_cast<std::int32_t>(c));
   auto key = [&](std::int32_t c) {
     const TCandidate& d = candidates[static_cast<std::size_t>(c)];
     const auto w = static_cast<std::size_t>(d.White);
@@ -419,8 +426,13 @@ void TTrfReader::BuildRound(TTour& tour, std::int32_t r) {
   // Scores after the round, for the order of the next one.
   for (const TCandidate& d : candidates) {
     const auto w = static_cast<std::size_t>(d.White);
-    if (d.PairingBye && !d.Taken) {
-      Running[w] += tour.Scores[FreeRoundScore];
+    if ((d.PairingBye || d.Absence) && !d.Taken) {
+      const char kind = d.PairingBye ? 'U' : d.Absence;
+      Unseated[w][static_cast<std::size_t>(r)] = kind;
+      Running[w] += kind == 'U' ? tour.Scores[FreeRoundScore]
+                    : kind == 'H' ? tour.Scores[DrawScore]
+                    : kind == 'F' ? tour.Scores[WinScore]
+                                  : 0;
       continue;
     }
     Running[w] += tour.Scores[static_cast<std::size_t>(d.Code)];

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cli_support.h"
+#include "tournament/trf_columns.h"
 
 namespace {
 
@@ -121,6 +122,60 @@ TEST_F(CliDay, FifteenPlayersWithByesAWithdrawalALateEntryPairsKeptApartAndAHand
   const std::string tin = ReadText(Dir / "open.tin");
   EXPECT_NE(tin.find("[Byes]\r\n"), std::string::npos);
   EXPECT_NE(tin.find("[LateEntries]\r\n15=3:zero\r\n"), std::string::npos);
+
+  // The report file shows every round at no desk with its code and counts its points.
+  EXPECT_EQ(Ok({"export-trf", "open.tin"}).Err, "") << "other programs count the points the tournament gives";
+  const std::string trf = ReadText(Dir / "open.trf");
+  const trfcheck::TReport report = trfcheck::Read(trf);
+  ASSERT_TRUE(report.Problems.empty()) << report.Problems.front();
+  std::map<std::string, std::string> cells; // name -> the result codes of rounds without an opponent
+  for (const trfcheck::TPlayerLine& p : report.Players) {
+    std::string codes;
+    int counted = 0;
+    for (const trfcheck::TCell& c : p.Cells) {
+      codes += c.Opponent == "0000" ? c.Result : '.';
+      counted += trfcheck::DefaultPoints(c.Result);
+    }
+    cells[trfcheck::Trimmed(p.Name)] = codes;
+    EXPECT_DOUBLE_EQ(counted / 10.0, expected[trfcheck::Trimmed(p.Name)]) << p.Name;
+  }
+  EXPECT_EQ(cells["P3"].substr(1, 1), "H");
+  EXPECT_EQ(cells["P5"].substr(1, 1), "Z");
+  EXPECT_EQ(cells["P7"].substr(2), "ZZZ");
+  EXPECT_EQ(cells["P16"].substr(0, 2), "ZZ");
+  EXPECT_NE(trf.find("\r\nXXP    1    8\r\nXXP    2    9\r\n"), std::string::npos);
+  // Imported again, the tournament is the same: standings, desks and every record.
+  ASSERT_EQ(Process({"import-trf", "open.trf", "copy.tin"}).Err, "");
+  auto section = [](const std::string& text, const std::string& name) {
+    const std::size_t at = text.find("[" + name + "]\r\n");
+    if (at == std::string::npos) return std::string();
+    std::string lines = text.substr(at, text.find("\r\n[", at) - at);
+    while (!lines.empty() && (lines.back() == '\n' || lines.back() == '\r')) lines.pop_back();
+    return lines;
+  };
+  const std::string copy = ReadText(Dir / "copy.tin");
+  for (const char* name : {"Byes", "Withdrawals", "LateEntries", "MustNotMeet"}) {
+    EXPECT_NE(section(tin, name), "") << name;
+    EXPECT_EQ(section(copy, name), section(tin, name)) << name;
+  }
+  for (int round = 0; round <= 5; ++round) {
+    const std::string r = std::to_string(round);
+    EXPECT_EQ(Ok({"standings", "copy.tin", "--round", r}).Out, Ok({"standings", "open.tin", "--round", r}).Out) << r;
+    if (round > 0) {
+      EXPECT_EQ(Ok({"desks", "copy.tin", "--round", r}).Out, Ok({"desks", "open.tin", "--round", r}).Out) << r;
+    }
+  }
+  // Read as another program's file, without the program's own records: the cells give the same
+  // byes, withdrawal and late entry, and the same standings.
+  std::string foreign;
+  for (const std::string& line : Lines(trf))
+    if (line.rfind("### Zendrik ", 0) != 0) foreign += line + "\n";
+  std::ofstream(Dir / "foreign.trf", std::ios::binary) << foreign;
+  ASSERT_EQ(Process({"import-trf", "foreign.trf", "foreign.tin"}).Err, "");
+  EXPECT_EQ(Ok({"standings", "foreign.tin"}).Out, Ok({"standings", "open.tin"}).Out);
+  const std::string other = ReadText(Dir / "foreign.tin");
+  for (const char* name : {"Byes", "Withdrawals", "LateEntries", "MustNotMeet"})
+    EXPECT_EQ(section(other, name), section(tin, name)) << name;
 }
 
 TEST_F(CliDay, RefusalsSayWhyAndWarningsAreAsked) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 #include "cli_support.h"
 
 namespace {
@@ -70,18 +73,27 @@ namespace {
 
 TEST_F(CliFolder, AReportFileWithARoundToPairGoesOnFromIt) {
   // A pairing engine's file: 3/1/0 points lines, four rounds played of nine, byes asked for the
-  // fifth in its column. The byes are said and kept out of the rounds; pairing goes on at round 5.
+  // fifth in its column. The byes are the fifth round's requested byes, and pairing goes on at
+  // round 5 without those players.
   const std::string source = std::string(ZENDRIK_TEST_DATA_DIR) + "/trf/EngineCr.trf";
   auto run = Process({"import-trf", source, "Engine.tin"});
   ASSERT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(run.Out, "12 players, 4 rounds imported\n");
-  EXPECT_NE(run.Err.find("Information: Imported"), std::string::npos) << run.Err;
-  EXPECT_NE(run.Err.find("Round '5' is still to be paired"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err, "");
   run = Ok({"options", "Engine.tin"});
   for (const char* line : {"\nRounds\t9\n", "\nWin\t3.0\n", "\nDraw\t1.0\n"})
     EXPECT_NE(run.Out.find(line), std::string::npos) << line << run.Out;
   Ok({"pair", "Engine.tin"});
-  EXPECT_EQ(Lines(Ok({"desks", "Engine.tin", "--round", "5"}).Out).size(), 7u) << "a header and six desks";
+  const auto desks = Lines(Ok({"desks", "Engine.tin", "--round", "5"}).Out);
+  ASSERT_EQ(desks.size(), 9u) << "a header, four desks, the free round and three byes";
+  std::multimap<std::string, std::string> unseated; // what the round is -> who
+  for (const std::string& line : desks)
+    if (Fields(line)[0].empty()) unseated.emplace(Fields(line)[3], Fields(line)[1]);
+  EXPECT_EQ(unseated.count("Free"), 1u);
+  EXPECT_EQ(unseated.find("0 bye")->second, "Test0008 Player0008");
+  ASSERT_EQ(unseated.count("½ bye"), 2u);
+  EXPECT_EQ(unseated.lower_bound("½ bye")->second, "Test0003 Player0003");
+  EXPECT_EQ(std::next(unseated.lower_bound("½ bye"))->second, "Test0011 Player0011");
 
   // The planned rounds are an option of their own; 0 gives the number back to the field.
   Ok({"options", "Engine.tin", "--rounds", "11"});
@@ -90,6 +102,49 @@ TEST_F(CliFolder, AReportFileWithARoundToPairGoesOnFromIt) {
   EXPECT_NE(Ok({"options", "Engine.tin"}).Out.find("\nRounds\t5\n"), std::string::npos) << "played: 5";
   Ok({"export-trf", "Engine.tin"});
   EXPECT_NE(ReadText(Dir / "Engine.trf").find("\r\nXXR 5\r\n"), std::string::npos);
+}
+
+TEST_F(CliFolder, AReportFileHandedOverBeforeARoundKeepsItsByes) {
+  // After round 1 of 4, P2 asks for a half-point bye in round 2 and P6 leaves. The file shows
+  // both in round 2's column, the half point counted, and a program that reads the file without
+  // this program's records pairs round 2 without them.
+  Ok({"new", "open.tin", "--type", "swiss", "--pairing", "fide", "--start", "2026-03-01"});
+  for (int i = 1; i <= 6; ++i)
+    Ok({"add-player", "open.tin", "--name", "P" + std::to_string(i), "--rating", std::to_string(2300 - 20 * i)});
+  Ok({"options", "open.tin", "--rounds", "4"});
+  Ok({"pair", "open.tin"});
+  for (const char* desk : {"1", "2", "3"}) Ok({"result", "open.tin", "1", desk, "="});
+  Ok({"bye", "open.tin", "2", "P2", "--points", "half"});
+  Ok({"withdraw", "open.tin", "P6", "--from", "2"});
+  EXPECT_EQ(Ok({"export-trf", "open.tin"}).Err, "");
+  std::map<std::string, std::string> lines; // name -> its 001 record
+  std::string foreign;
+  for (const std::string& line : Lines(ReadText(Dir / "open.trf"))) {
+    if (line.rfind("001 ", 0) == 0) lines[Fields(line.substr(14, 33) + "\t")[0].substr(0, 2)] = line;
+    if (line.rfind("### Zendrik ", 0) != 0) foreign += line + "\r\n";
+  }
+  ASSERT_EQ(lines.size(), 6u);
+  for (const auto& [name, points, round2] :
+       {std::tuple{"P1", " 0.5", ""}, {"P2", " 1.0", "0000 - H"}, {"P6", " 0.5", "0000 - Z"}}) {
+    const std::string& line = lines[name];
+    EXPECT_EQ(line.substr(80, 4), points) << line;
+    EXPECT_EQ(line.size() > 101 ? line.substr(101, 8) : "", round2) << line;
+  }
+
+  std::ofstream(Dir / "foreign.trf", std::ios::binary) << foreign;
+  const auto run = Ok({"import-trf", "foreign.trf", "copy.tin"});
+  EXPECT_EQ(run.Out, "6 players, 1 rounds imported\n");
+  EXPECT_EQ(run.Err, "");
+  Ok({"pair", "copy.tin"});
+  std::map<std::string, std::string> unseated; // name -> what round 2 is
+  std::size_t desks = 0;
+  for (const std::string& line : Lines(Ok({"desks", "copy.tin", "--round", "2"}).Out)) {
+    const auto f = Fields(line);
+    if (f[0].empty()) unseated[f[1]] = f[3];
+    else if (f[0] != "Desk") ++desks;
+  }
+  EXPECT_EQ(unseated, (std::map<std::string, std::string>{{"P2", "½ bye"}, {"P6", "0 bye"}}));
+  EXPECT_EQ(desks, 2u);
 }
 
 TEST_F(CliFolder, PlayersWithTheirFideFields) {

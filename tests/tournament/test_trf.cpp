@@ -97,15 +97,17 @@ TEST_F(TrfTest, ReadsAFileAsOtherProgramsWriteIt) {
   EXPECT_THAT(Desks(t, 0),
               ElementsAre(TDeskRow{0, 3, rsWin}, TDeskRow{1, 4, rsDraw}, TDeskRow{2, 5, rsLoss}));
   EXPECT_EQ(p[6].Entries[0], (TRoundEntry{FreeOpponent, 0, 0}));
-  // Round 2: the games on 1 point first, then the one on a half; a half-point bye is a desk alone.
-  EXPECT_THAT(Desks(t, 1), ElementsAre(TDeskRow{2, 0, rsDraw}, TDeskRow{5, 6, rsWin},
-                                       TDeskRow{3, 1, rsWinForfeit}, TDeskRow{4, -1, rsDraw}));
-  // Round 3: both sides lost by forfeit, an absence with no points.
-  EXPECT_THAT(Desks(t, 2), ElementsAre(TDeskRow{0, 5, rsWin}, TDeskRow{6, 3, rsLoss},
-                                       TDeskRow{1, 2, rsAborted}, TDeskRow{4, -1, rsLossForfeit}));
-  // Round 4: paired, not played; a full-point bye is a free desk.
-  EXPECT_THAT(Desks(t, 3), ElementsAre(TDeskRow{3, 0, rsNone}, TDeskRow{5, 4, rsNone}, TDeskRow{2, 6, rsNone},
-                                       TDeskRow{1, -1, rsFree}));
+  // Round 2: the games on 1 point first, then the one on a half; round 3: both sides lost by
+  // forfeit; round 4: paired, not played.
+  EXPECT_THAT(Desks(t, 1), ElementsAre(TDeskRow{2, 0, rsDraw}, TDeskRow{5, 6, rsWin}, TDeskRow{3, 1, rsWinForfeit}));
+  EXPECT_THAT(Desks(t, 2), ElementsAre(TDeskRow{0, 5, rsWin}, TDeskRow{6, 3, rsLoss}, TDeskRow{1, 2, rsAborted}));
+  EXPECT_THAT(Desks(t, 3), ElementsAre(TDeskRow{3, 0, rsNone}, TDeskRow{5, 4, rsNone}, TDeskRow{2, 6, rsNone}));
+  // The byes sit at no desk: a half-point bye and an absence of the fifth player, who plays on,
+  // and a full-point bye of the second.
+  EXPECT_THAT(t.Absences.Byes, ElementsAre(TRequestedBye{1, 3, bkFull}, TRequestedBye{4, 1, bkHalf},
+                                           TRequestedBye{4, 2, bkZero}));
+  EXPECT_THAT(t.Absences.Withdrawals, IsEmpty());
+  EXPECT_THAT(t.Absences.LateEntries, IsEmpty());
 
   // The standings count what the file's points column says.
   TTour standings = t;
@@ -135,9 +137,11 @@ TEST_F(TrfTest, ForeignCellsAndPointsThatDiffer) {
   EXPECT_EQ(t.TourType, ttEvery);
   EXPECT_EQ(t.Players[0].Title, ftGM);
   EXPECT_EQ(t.Players[1].Title, ftWFM);
-  EXPECT_THAT(Desks(t, 0), ElementsAre(TDeskRow{0, 1, rsWinForfeit}, TDeskRow{2, -1, rsDraw}));
+  EXPECT_THAT(Desks(t, 0), ElementsAre(TDeskRow{0, 1, rsWinForfeit}));
   EXPECT_THAT(Desks(t, 1), ElementsAre(TDeskRow{2, 0, rsDraw}));
   EXPECT_EQ(t.Players[1].Entries[1].Opponent, FreeOpponent);
+  // A half-point bye before the first game: joined for round 2 with a draw's points for round 1.
+  EXPECT_THAT(t.Absences.LateEntries, ElementsAre(TLateEntry{2, 1, mpHalf}));
   EXPECT_EQ(t.PlannedRounds, 2);
   // The forfeit without colours and the draw of less than one move keep their marks.
   EXPECT_THAT(t.Report.Desks, ElementsAre(TReportDesk{0, 0, 1, true, false}, TReportDesk{1, 2, 0, false, true}));
@@ -404,7 +408,7 @@ TTour RandomTournament(std::mt19937& rng, TTourType type, bool unfinished = fals
   t.TourType = type;
   t.PairingType = pick(2) ? ptFIDE : ptOld;
   t.MaxLoses = static_cast<std::uint32_t>(1 + pick(2));
-  if (pick(2)) t.Scores = {0, 30, 10, 0, 30, -10, 5, 0, 20};
+  if (pick(2)) t.Scores = {0, 30, 10, 0, 30, 5, 5, 0, 20};
   const int n = 2 + pick(13);
   std::vector<std::int32_t> lots(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) lots[static_cast<std::size_t>(i)] = i + 1 + (pick(5) == 0 ? 20 : 0);
@@ -448,14 +452,25 @@ TTour RandomTournament(std::mt19937& rng, TTourType type, bool unfinished = fals
     for (std::int32_t i = 0; i < t.PlayerCount; ++i) {
       TRoundEntry& e =
           t.Players[static_cast<std::size_t>(i)].Entries[static_cast<std::size_t>(t.CurrentRound)];
-      if (e.Opponent != FreeOpponent || pick(2)) continue;
+      if (e.Opponent != FreeOpponent || pick(2) || IsAbsent(t, i, t.CurrentRound)) continue;
       e = {NoOpponent, 1, any ? static_cast<TResult>(pick(ResultCount)) : finished()};
       round.Desks.resize(static_cast<std::size_t>(round.DeskCount));
       round.Desks.push_back({i, -1, e.Result, ""});
       ++round.DeskCount;
     }
   };
+  // Now and then byes (also of rounds to come), withdrawals (for good or some rounds), late entries
+  // and players kept apart.
+  const TByeKind byes[] = {bkZero, bkHalf, bkFull};
+  auto dayRecords = [&](int round) {
+    for (int k = pick(3); k > 0; --k) RequestBye(t, pick(t.PlayerCount), round + pick(3), byes[pick(3)]);
+    if (pick(6) == 0) Withdraw(t, pick(t.PlayerCount), round + pick(2), pick(2) ? OpenEnd : round + 2);
+  };
+  if (pick(3) == 0) Forbid(t, pick(n), pick(n));
+  t.MustNotMeet.SameClubRounds = pick(4) == 0 ? 1 + pick(2) : 0;
   if (type == ttEvery) {
+    dayRecords(0);
+    dayRecords(2);
     t.CreateRoundRobin();
     for (t.CurrentRound = 0; t.CurrentRound < t.RoundCount; ++t.CurrentRound) setResults();
     t.CurrentRound = t.RoundCount - 1;
@@ -463,6 +478,14 @@ TTour RandomTournament(std::mt19937& rng, TTourType type, bool unfinished = fals
     t.Recompute(false);
     t.OrderPlayersByRank();
     for (int round = 0, rounds = 1 + pick(6); round < rounds; ++round) {
+      dayRecords(round);
+      if (round > 0 && pick(5) == 0) {
+        TPlayer late;
+        late.Name = "Late Comer " + std::to_string(round);
+        late.Lot = t.FirstFreeLot();
+        const TMissedPoints missed[] = {mpZero, mpHalf, mpFree};
+        SetLateEntry(t, t.AddPlayer(late), round, missed[pick(3)]);
+      }
       t.Recompute(false);
       if (!t.CreateNextRound()) break;
       setResults();
@@ -511,6 +534,8 @@ void ExpectSameTournament(TTour& a, TTour& b) {
         << p.Name;
   }
   EXPECT_EQ(a.Report.Desks, b.Report.Desks);
+  EXPECT_EQ(a.Absences, b.Absences);
+  EXPECT_EQ(a.MustNotMeet, b.MustNotMeet);
   ASSERT_EQ(a.RoundCount, b.RoundCount);
   EXPECT_EQ(a.CurrentRound, b.CurrentRound);
   for (int r = 0; r < a.RoundCount; ++r) {
@@ -537,6 +562,7 @@ void ExpectSameTournament(TTour& a, TTour& b) {
 TEST_F(TrfTest, RandomTournamentsComeBackUnchanged) {
   std::mt19937 rng(20260314);
   std::map<TResult, int> codes;
+  std::map<TAbsence, int> absences;
   int noBlack = 0;
   for (int k = 0; k < 60; ++k) {
     const TTourType type = static_cast<TTourType>(k % 3);
@@ -551,6 +577,8 @@ TEST_F(TrfTest, RandomTournamentsComeBackUnchanged) {
         ++codes[round.Desks[static_cast<std::size_t>(d)].Result];
         noBlack += round.Desks[static_cast<std::size_t>(d)].Black < 0;
       }
+    for (std::int32_t i = 0; i < a.PlayerCount; ++i)
+      for (std::int32_t r = 0; r < a.RoundCount; ++r) ++absences[RoundAbsence(a, i, r)];
     TTour b;
     std::string text;
     if (k < 3) {
@@ -575,8 +603,11 @@ TEST_F(TrfTest, RandomTournamentsComeBackUnchanged) {
       // A round in play is not in the file: the tournament comes back without it.
       EXPECT_EQ(notes.RoundsWritten + notes.RoundsLeftOut, a.RoundCount);
       if (notes.RoundsLeftOut > 0) {
+        // The records stay as they were: a late entry may join after the rounds written.
+        const TAbsences records = a.Absences;
         std::erase_if(a.Report.Desks, [&](const TReportDesk& d) { return d.Round >= notes.RoundsWritten; });
         a.TruncateRounds(notes.RoundsWritten);
+        a.Absences = records;
         a.CurrentRound = a.RoundCount - 1;
       }
     }
@@ -587,6 +618,7 @@ TEST_F(TrfTest, RandomTournamentsComeBackUnchanged) {
   }
   for (int code = 0; code < ResultCount; ++code) EXPECT_GT(codes[static_cast<TResult>(code)], 0) << code;
   EXPECT_GT(noBlack, 5);
+  for (int kind = abPairingBye; kind <= abLateFree; ++kind) EXPECT_GT(absences[static_cast<TAbsence>(kind)], 0) << kind;
 }
 
 TEST_F(TrfTest, MoreThan9999PlayersTakeTheBlankColumnBeforeTheirNumbers) {

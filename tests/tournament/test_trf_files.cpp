@@ -60,19 +60,24 @@ struct TForeignFile {
   std::vector<std::string> LeftOut;  // header records not written back (listed by the message)
   std::vector<std::string> ZeroBye;  // start ranks whose "0000 - U" cells became "0000 - Z"
   std::vector<std::string> Pending;  // start ranks whose points include a bye of the round to come
+  std::map<std::string, char> Next;  // the byes of the round to come: start rank, code
 };
 
 const TForeignFile ForeignFiles[] = {
-    {"RatingOfficer.trf", 9, 5, 5, {}, {}, {}, {}},
-    {"OnlineSwiss.trf", 10, 3, 7, {}, {"042 2024-05-01"}, {}, {}},
-    {"EngineCr.trf", 12, 4, 9, {"Round '5' is still to be paired", "'3 (H), 8 (Z), 11 (H)'"}, {}, {}, {"3"}},
-    {"Latin1.trf", 8, 3, 3, {}, {}, {}, {}},
-    {"Accelerated1250.trf", 8, 2, 7, {"acceleration points (XXA) other than those of the Baku method"}, {}, {}, {}},
-    {"Layout2026.trf", 8, 3, 7, {"Round '4' is still to be paired", "'3 (H), 7 (H)'"}, {"142 7", "240 H   4 0003 0007"}, {}, {}},
+    {"RatingOfficer.trf", 9, 5, 5, {}, {}, {}, {}, {}},
+    {"OnlineSwiss.trf", 10, 3, 7, {}, {"042 2024-05-01"}, {}, {}, {}},
+    {"EngineCr.trf", 12, 4, 9, {}, {}, {}, {"3"}, {{"3", 'H'}, {"8", 'Z'}, {"11", 'H'}}},
+    {"Latin1.trf", 8, 3, 3, {}, {}, {}, {}, {}},
+    {"Accelerated1250.trf", 8, 2, 7, {"acceleration points (XXA) other than those of the Baku method"}, {}, {}, {}, {}},
+    // The byes of the 2026 record go out in the column of their round, as the pairing programs'
+    // extension writes them.
+    {"Layout2026.trf", 8, 3, 7, {}, {"142 7", "240 H   4 0003 0007"}, {}, {}, {{"3", 'H'}, {"7", 'H'}}},
     {"TeamSwiss.trf", 6, 2, 3, {"team event", "'4' boards without a game"}, {"082 3", "013 Team A", "013 Team B", "013 Team C"},
-     {"3", "4", "5", "6"}, {}},
-    {"PointsColumnOnly.trf", 5, 3, 3, {"fits a win '3.0', a draw '1.0' and the pairing-allocated bye '3.0'"}, {}, {}, {}},
-    {"SpringOpen.trf", 7, 4, 4, {}, {}, {}, {}},
+     {"3", "4", "5", "6"}, {}, {}},
+    {"PointsColumnOnly.trf", 5, 3, 3, {"fits a win '3.0', a draw '1.0' and the pairing-allocated bye '3.0'"},
+     {}, {}, {}, {}},
+    // Round 4 is paired, not played: it goes out, but a bye asked for it stays in its column.
+    {"SpringOpen.trf", 7, 4, 4, {}, {}, {}, {}, {{"2", 'F'}}},
 };
 
 } // namespace
@@ -120,8 +125,14 @@ TEST_F(TrfFiles, EveryFieldAndCellOfOtherProgramsFilesComesBack) {
       for (const auto& [x, y] : {std::pair{&a.Title, &b.Title}, {&a.Name, &b.Name}, {&a.Rating, &b.Rating},
                                  {&a.Federation, &b.Federation}, {&a.FideId, &b.FideId}, {&a.Born, &b.Born}})
         EXPECT_EQ(Field(*x), Field(*y));
-      ASSERT_EQ(b.Cells.size(), static_cast<std::size_t>(notes.RoundsWritten));
+      const auto next = f.Next.find(rank);
+      ASSERT_EQ(b.Cells.size(), static_cast<std::size_t>(notes.RoundsWritten) + (next != f.Next.end()));
+      if (next != f.Next.end()) {
+        const trfcheck::TCell& bye = b.Cells.back();
+        EXPECT_EQ(bye.Opponent + bye.Colour + bye.Result, std::string("0000-") + next->second);
+      }
       for (std::size_t r = 0; r < b.Cells.size(); ++r) {
+        if (r >= a.Cells.size()) continue; // a bye the source gave in a record
         trfcheck::TCell expected = a.Cells[r];
         if (expected.Opponent == "0000" && (expected.Result == '-' || expected.Result == ' ')) expected.Result = 'Z';
         if (expected.Result == 'U' && std::find(f.ZeroBye.begin(), f.ZeroBye.end(), rank) != f.ZeroBye.end())
@@ -152,7 +163,7 @@ TEST_F(TrfFiles, EveryFieldAndCellOfOtherProgramsFilesComesBack) {
     const trfcheck::TPointLines points = trfcheck::PointLines(out);
     for (const trfcheck::TPlayerLine& p : out.Players) {
       int counted = 0;
-      for (const trfcheck::TCell& c : p.Cells) counted += trfcheck::CellPoints(c, points);
+      for (const trfcheck::TCell& cell : p.Cells) counted += trfcheck::CellPoints(cell, points);
       EXPECT_EQ(NumberToText(counted, 1, ofFile), trfcheck::Trimmed(p.Points)) << p.Name;
     }
 
@@ -248,37 +259,52 @@ TEST_F(TrfFiles, PointsSystemsOfTheFile) {
   EXPECT_THAT(notes.Text(), HasSubstr("Other programs count other points for '1' players"));
 }
 
-TEST_F(TrfFiles, TheRoundStillToBePairedIsNoRoundPlayed) {
+TEST_F(TrfFiles, TheByesOfTheRoundStillToBePairedAreItsRequestedByes) {
   using trfcheck::Write;
-  const std::string a = Write({"1", "", "Alpha", "", "", {{"2", 'w', '1'}}});
-  const std::string b = Write({"2", "", "Beta", "", "", {{"1", 'b', '0'}}});
-  const std::string c = Write({"3", "", "Gamma", "", "", {{"0000", '-', 'U'}}});
-  const std::string d = Write({"4", "", "Delta", "", "", {{"0000", '-', 'Z'}}});
+  auto player = [](const char* rank, const char* name, trfcheck::TCell cell) {
+    return Write({rank, "", name, "", "", {cell}});
+  };
+  const std::string a = player("1", "Alpha", {"2", 'w', '1'}), b = player("2", "Beta", {"1", 'b', '0'}),
+                    c = player("3", "Gamma", {"4", 'w', '='}), d = player("4", "Delta", {"3", 'b', '='}),
+                    e = player("5", "Eta", {"0000", '-', 'U'}), f = player("6", "Phi", {"0000", '-', 'Z'});
+  const std::string played = a + "\r\n" + b + "\r\n" + c + "\r\n" + d + "\r\n" + e + "\r\n" + f + "\r\n";
   struct TCase {
     std::string Text;
+    std::vector<TRequestedBye> Byes;
+    std::vector<TWithdrawal> Withdrawals;
     const char* Said;
   };
-  // Requested byes in the column of round 2, in the record of absences, in the 2026 byes record.
+  // In the column of round 2 (a pairing bye given in advance is the pairing's to give), in the
+  // record of absences, in the 2026 byes record (also for a later round). Absent in round 1 and
+  // again in round 2, the sixth player has left.
   const TCase cases[] = {
-      {a + "  0000 - H\r\n" + b + "\r\n" + c + "  0000 - Z\r\n" + d + "  0000 - F\r\n", "'1 (H), 3 (Z), 4 (F)'"},
-      {a + "\r\n" + b + "\r\n" + c + "\r\n" + d + "\r\nXXZ    3    4\r\n", "'3 (Z), 4 (Z)'"},
-      {a + "\r\n" + b + "\r\n" + c + "\r\n" + d + "\r\n240 H   2 0002\r\n240 Z   9 0001\r\n", "'2 (H)'"},
+      {a + "  0000 - H\r\n" + b + "\r\n" + c + "  0000 - Z\r\n" + d + "\r\n" + e + "  0000 - F\r\n" + f +
+           "  0000 - U\r\n",
+       {{0, 1, bkHalf}, {2, 1, bkZero}, {4, 1, bkFull}, {5, 0, bkZero}},
+       {},
+       "Round '2' is still to be paired; the byes asked for it are not kept (start ranks '6 (U)')."},
+      {played + "XXZ    3    6\r\n", {{2, 1, bkZero}}, {{5, 0, OpenEnd}}, ""},
+      {played + "240 H   2 0002\r\n240 Z   9 0001\r\n", {{0, 8, bkZero}, {1, 1, bkHalf}, {5, 0, bkZero}}, {}, ""},
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE(k.Text);
     std::string dropped;
     TTour t = Read(k.Text, dropped);
     EXPECT_EQ(t.RoundCount, 1) << "the byes are no round";
-    EXPECT_THAT(dropped, AllOf(HasSubstr("Round '2' is still to be paired"), HasSubstr(k.Said)));
-    // The next round is paired from here.
-    t.TourType = ttSwiss;
+    EXPECT_EQ(t.Absences.Byes, k.Byes);
+    EXPECT_EQ(t.Absences.Withdrawals, k.Withdrawals);
+    EXPECT_EQ(dropped, k.Said);
+    // Written and read again, the records are the same.
+    std::string again;
+    EXPECT_EQ(Read(TrfText(t), again).Absences, t.Absences);
+    // The next round is paired from here, without the players who are not there.
     t.Recompute(false);
     ASSERT_TRUE(t.CreateNextRound());
-    EXPECT_EQ(t.RoundCount, 2);
+    ASSERT_EQ(t.RoundCount, 2);
+    for (const TDesk& desk : t.Rounds[1].Desks)
+      for (std::int32_t seat : {desk.White, desk.Black})
+        EXPECT_FALSE(IsAbsent(t, seat, 1)) << t.Players[static_cast<std::size_t>(seat)].Name;
   }
-  std::string dropped;
-  Read(cases[2].Text, dropped);
-  EXPECT_THAT(dropped, HasSubstr("byes asked for rounds after the next one"));
 }
 
 TEST_F(TrfFiles, GamesNotPlayedYetAndTheRoundsLeftOut) {
