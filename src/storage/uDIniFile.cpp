@@ -250,12 +250,13 @@ bool TDIniFile::ValueExists(std::string_view section, std::string_view ident) {
   return KeyIndex(SectionIndex(section), ident) >= 0;
 }
 
+// Every line of the key goes: one stored twice would otherwise be read again from its second line.
 void TDIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   const auto s = SectionIndex(section);
-  const auto k = KeyIndex(s, ident);
-  if (k < 0) return;
-  auto& keys = SectionList[static_cast<std::size_t>(s)].Keys;
-  keys.erase(keys.begin() + k);
+  for (auto k = KeyIndex(s, ident); k >= 0; k = KeyIndex(s, ident)) {
+    auto& keys = SectionList[static_cast<std::size_t>(s)].Keys;
+    keys.erase(keys.begin() + k);
+  }
 }
 
 void TDIniFile::EraseSection(std::string_view section) {

@@ -95,6 +95,11 @@ TEST_F(IniTest, DuplicateSectionsAndStructuralEdits) {
   EXPECT_EQ(ini->SectionIndex("Main"), 0);
   EXPECT_EQ(ini->Sections()[0].KeyCount(), 0);
   EXPECT_EQ(ini->KeyIndex(-1, "k"), -1);
+  // A key stored twice in one section is deleted whole, not read again from its second line.
+  auto twice = Over("[Main]\r\nk=1\r\nj=0\r\nk=2\r\n");
+  twice->DeleteKey("Main", "k");
+  EXPECT_FALSE(twice->ValueExists("Main", "k"));
+  EXPECT_EQ(twice->Text(), "\r\n[Main]\r\nj=0\r\n");
 }
 
 TEST_F(IniTest, TypedReading) {
