@@ -710,20 +710,26 @@ void DeriveRoundEntries(TTour& tour) {
   tour.CurrentRound = tour.RoundCount - 1;
   const std::size_t rounds = static_cast<std::size_t>(std::max(tour.RoundCount, 0));
   const std::int32_t count = std::min(std::max(tour.PlayerCount, 0), static_cast<std::int32_t>(tour.Players.size()));
-  for (std::int32_t i = 0; i < count; ++i)
-    tour.Players[static_cast<std::size_t>(i)].Entries.assign(rounds, TRoundEntry{FreeOpponent, 0, 0});
+  const auto players = static_cast<std::size_t>(std::max(count, 0));
   auto isPlayer = [&](std::int32_t index) { return index >= 0 && index < count; };
+  // Round by round into one table (each round's part small enough to stay in the cache, where the
+  // players' own entries lie all over the memory), then player by player out of it.
+  std::vector<TRoundEntry> table(rounds * players, TRoundEntry{FreeOpponent, 0, 0});
   for (std::size_t r = 0; r < rounds && r < tour.Rounds.size(); ++r) {
     const TRound& round = tour.Rounds[r];
+    TRoundEntry* const entries = table.data() + r * players;
     for (std::int32_t d = 0; d < round.DeskCount && static_cast<std::size_t>(d) < round.Desks.size(); ++d) {
       const TDesk& desk = round.Desks[static_cast<std::size_t>(d)];
       if (!isPlayer(desk.White)) continue;
-      tour.Players[static_cast<std::size_t>(desk.White)].Entries[r] =
-          TRoundEntry{desk.Black < 0 ? NoOpponent : desk.Black, 1, desk.Result};
+      entries[static_cast<std::size_t>(desk.White)] = TRoundEntry{desk.Black < 0 ? NoOpponent : desk.Black, 1, desk.Result};
       if (isPlayer(desk.Black))
-        tour.Players[static_cast<std::size_t>(desk.Black)].Entries[r] =
-            TRoundEntry{desk.White, -1, InverseResult(desk.Result)};
+        entries[static_cast<std::size_t>(desk.Black)] = TRoundEntry{desk.White, -1, InverseResult(desk.Result)};
     }
+  }
+  for (std::size_t i = 0; i < players; ++i) {
+    std::vector<TRoundEntry>& entries = tour.Players[i].Entries;
+    entries.resize(rounds);
+    for (std::size_t r = 0; r < rounds; ++r) entries[r] = table[r * players + i];
   }
 }
 
