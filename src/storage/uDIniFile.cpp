@@ -252,10 +252,11 @@ bool TDIniFile::ValueExists(std::string_view section, std::string_view ident) {
 
 void TDIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   const auto s = SectionIndex(section);
-  const auto k = KeyIndex(s, ident);
-  if (k < 0) return;
-  auto& keys = SectionList[static_cast<std::size_t>(s)].Keys;
-  keys.erase(keys.begin() + k);
+  // A key the file holds twice would be found again by the next read: every copy goes.
+  for (auto k = KeyIndex(s, ident); k >= 0; k = KeyIndex(s, ident)) {
+    auto& keys = SectionList[static_cast<std::size_t>(s)].Keys;
+    keys.erase(keys.begin() + k);
+  }
 }
 
 void TDIniFile::EraseSection(std::string_view section) {

@@ -95,6 +95,10 @@ TEST_F(IniTest, DuplicateSectionsAndStructuralEdits) {
   EXPECT_EQ(ini->SectionIndex("Main"), 0);
   EXPECT_EQ(ini->Sections()[0].KeyCount(), 0);
   EXPECT_EQ(ini->KeyIndex(-1, "k"), -1);
+  // A key held twice in one section is gone after one delete, not found again.
+  auto twice = Over("[Main]\r\nk=x\r\nk=2\r\n");
+  twice->DeleteKey("Main", "k");
+  EXPECT_FALSE(twice->ValueExists("Main", "k"));
 }
 
 TEST_F(IniTest, TypedReading) {
