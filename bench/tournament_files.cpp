@@ -1,4 +1,5 @@
 // Costs of a large tournament on disk: loading and saving a file set of 10,000 players and 11 rounds
+// (the load beside ReadLn also at 1,000 and 100,000)
 // (unchanged saves compare and write nothing; changed ones rewrite), each beside reading the lines
 // of the same four files (ReadLn) or writing their bytes in the same iterations, and a changing
 // command on it with and without taking the set's lock. The web page of it is measured by
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -73,14 +75,32 @@ std::size_t ReadLines(const std::string& file) {
   return bytes;
 }
 
-// The load, timed, beside ReadLn over the same files in the same iterations.
+// The set of that many players and 11 rounds, saved once.
+const std::string& SetFile(std::int32_t players) {
+  if (players == 10000) return BigFile();
+  static std::map<std::int32_t, std::string> files;
+  auto found = files.find(players);
+  if (found == files.end()) {
+    TTour tour = MakeTournament(players, 11);
+    const std::string file = Folder() + "Set" + std::to_string(players) + ".tin";
+    if (!SaveTournament(tour, file)) std::abort();
+    ClearWatchList();
+    found = files.emplace(players, file).first;
+  }
+  return found->second;
+}
+
+// The load, timed, beside ReadLn over the same files in the same iterations (bytes: the lines'
+// bytes read).
 void BM_LoadBesideReadLn(benchmark::State& state) {
-  const std::string& file = BigFile();
+  const std::string& file = SetFile(static_cast<std::int32_t>(state.range(0)));
   TTour tour;
   double load = 0, lines = 0;
+  std::size_t bytes = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(ReadLines(file));
+    bytes = ReadLines(file);
+    benchmark::DoNotOptimize(bytes);
     lines += Seconds(start);
     start = Clock::now();
     if (!LoadTournament(tour, file)) state.SkipWithError("load failed");
@@ -91,8 +111,9 @@ void BM_LoadBesideReadLn(benchmark::State& state) {
   }
   state.counters["readln_ms"] = 1000 * lines / static_cast<double>(state.iterations());
   state.counters["ratio"] = load / lines;
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_LoadBesideReadLn)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBesideReadLn)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // Writes the texts to those files as they are, each closed (and with sync also flushed to the disk,
 // as a save does before it replaces a file).

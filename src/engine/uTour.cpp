@@ -224,10 +224,10 @@ void TTour::TruncateRounds(std::int32_t count) {
   TruncateAbsences(Absences, count);
 }
 
-std::int32_t TTour::AddPlayer(const TPlayer& player) {
+std::int32_t TTour::AddPlayer(TPlayer player) {
   if (Players.size() > static_cast<std::size_t>(PlayerCount))
     Players.resize(static_cast<std::size_t>(PlayerCount));
-  Players.push_back(player);
+  Players.push_back(std::move(player));
   Players.back().Entries.assign(static_cast<std::size_t>(RoundCount), TRoundEntry{FreeOpponent, 0, 0});
   return PlayerCount++;
 }

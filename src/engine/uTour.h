@@ -221,7 +221,7 @@ public:
   void OrderPlayersByRank();
   void TruncateRounds(std::int32_t count);
   // Appends a player with one free-round entry per existing round; returns its index.
-  std::int32_t AddPlayer(const TPlayer& player = {});
+  std::int32_t AddPlayer(TPlayer player = {});
 
   // Points of one round entry: a free round scores FreeRoundScore whatever its result byte says.
   // A round at no desk may be a bye or an absence worth something else: EntryScore(player, round)

@@ -93,17 +93,6 @@ void SetSeparators(TDParser& parser, bool useLocale) {
   parser.ThousandSeparator = useLocale ? FirstCharacter(LocaleFormats.ThousandSeparator) : ",";
 }
 
-std::vector<std::string_view> Split(std::string_view text, char delimiter) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find(delimiter, start);
-    fields.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return fields;
-}
-
 // A date-time value keeps its time of day as a positive fraction, also before 1899-12-30, where
 // the day is the whole part counted towards zero: 10:00 on a negative day lies below the day.
 double ComposeDateTime(double date, double time) {
@@ -252,11 +241,17 @@ double FileDate(std::string_view text, TMessageReceiver* receiver, bool& invalid
   invalid = false;
   if (text.empty()) return 0;
   int year = 0, month = 0, day = 0;
+  // The first three parts between delimiters (0 for a part that is not there).
   auto fields = [&](char delimiter, int& a, int& b, int& c) {
-    const auto parts = Split(text, delimiter);
-    a = ScanField(parts[0]);
-    b = parts.size() > 1 ? ScanField(parts[1]) : 0;
-    c = parts.size() > 2 ? ScanField(parts[2]) : 0;
+    int* const parts[] = {&a, &b, &c};
+    for (int* part : parts) *part = 0;
+    std::string_view rest = text;
+    for (int* part : parts) {
+      const std::size_t end = rest.find(delimiter);
+      *part = ScanField(rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
   };
   if (text.find('/') != std::string_view::npos) {
     fields('/', month, day, year);

@@ -59,15 +59,19 @@ const std::array<std::uint8_t, 256> DigitValueTable = [] {
 
 // ---- Reading from a running position ----
 
-std::string ReadToChar(std::string_view text, std::size_t& pos, char delimiter) {
+std::string_view ReadToCharView(std::string_view text, std::size_t& pos, char delimiter) {
   const std::size_t start = StartIndex(text, pos);
   const std::size_t found = text.find(delimiter, start);
   if (found == std::string_view::npos) {
     pos = PastEnd(text, pos);
-    return std::string(text.substr(start));
+    return text.substr(start);
   }
   pos = found + 2;
-  return std::string(text.substr(start, found - start));
+  return text.substr(start, found - start);
+}
+
+std::string ReadToChar(std::string_view text, std::size_t& pos, char delimiter) {
+  return std::string(ReadToCharView(text, pos, delimiter));
 }
 
 std::string ReadToNewLine(std::string_view text, std::size_t& pos) {
@@ -199,12 +203,16 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
-std::string Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
   std::size_t i = 0;
   std::size_t n = text.size();
   while (i < n && IsTrimmed(text[i])) ++i;
   while (n > i && IsTrimmed(text[n - 1])) --n;
-  return std::string(text.substr(i, n - i));
+  return text.substr(i, n - i);
+}
+
+std::string Trim(std::string_view text) {
+  return std::string(TrimView(text));
 }
 
 std::string DelEndChar(std::string_view text, char c) {

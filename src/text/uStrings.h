@@ -22,6 +22,8 @@
 // The bytes from pos up to (not including) the next delimiter or the end; pos moves past the
 // delimiter, to length + 2 when the end was reached.
 std::string ReadToChar(std::string_view text, std::size_t& pos, char delimiter);
+// The same as a view into text (for reading a large text field by field without copies).
+std::string_view ReadToCharView(std::string_view text, std::size_t& pos, char delimiter);
 // The bytes up to the next CR or LF; pos moves past CR, LF or CR LF.
 std::string ReadToNewLine(std::string_view text, std::size_t& pos);
 // The bytes up to the first one of delimiters; pos moves past it.
@@ -66,6 +68,7 @@ std::string RemoveQuotes(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
+std::string_view TrimView(std::string_view text);
 // Without the trailing run of c / of the bytes of chars.
 std::string DelEndChar(std::string_view text, char c);
 std::string DelEndChars(std::string_view text, std::string_view chars);

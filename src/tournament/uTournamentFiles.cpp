@@ -56,8 +56,10 @@ bool HasExtraFields(const TPlayer& p) {
   return !p.Federation.empty() || !p.FideId.empty() || p.Sex != sxNone;
 }
 
-// Where a desk's black index ends and its result text begins.
-constexpr std::string_view ResultStart = " +-=?Fa";
+// Where a desk's black index ends and its result text begins: at one of " +-=?Fa".
+constexpr bool IsResultStart(char c) {
+  return c == ' ' || c == '+' || c == '-' || c == '=' || c == '?' || c == 'F' || c == 'a';
+}
 
 // A tab or line break inside a field would split the line on reading: the field's neighbours would
 // shift and the file might no longer load. Such characters are written as spaces.
@@ -71,20 +73,38 @@ class TFreeLots {
 public:
   explicit TFreeLots(const TTour& tour) {
     for (std::int32_t i = 0; i < tour.PlayerCount && static_cast<std::size_t>(i) < tour.Players.size(); ++i)
-      Used.insert(tour.Players[static_cast<std::size_t>(i)].Lot);
+      Mark(tour.Players[static_cast<std::size_t>(i)].Lot);
     Advance();
   }
   std::int32_t First() const { return Next; }
   void Take(std::int32_t lot) {
-    Used.insert(lot);
+    Mark(lot);
     Advance();
   }
 
 private:
-  void Advance() {
-    while (Next < 2147483647 && Used.count(Next) != 0) ++Next;
+  // Lots up to a little beyond twice the count seen so far are flags (a list numbers its players
+  // from 1 on); the rest are kept by value.
+  static constexpr std::int64_t Slack = 65536;
+  void Mark(std::int32_t lot) {
+    ++Marked;
+    if (lot >= 0 && lot < 2 * Marked + Slack) {
+      if (static_cast<std::size_t>(lot) >= Dense.size()) Dense.resize(static_cast<std::size_t>(lot) + 1);
+      Dense[static_cast<std::size_t>(lot)] = true;
+    } else {
+      Far.insert(lot);
+    }
   }
-  std::unordered_set<std::int32_t> Used;
+  bool Used(std::int32_t lot) const {
+    if (lot >= 0 && static_cast<std::size_t>(lot) < Dense.size() && Dense[static_cast<std::size_t>(lot)]) return true;
+    return !Far.empty() && Far.count(lot) != 0;
+  }
+  void Advance() {
+    while (Next < 2147483647 && Used(Next)) ++Next;
+  }
+  std::vector<bool> Dense;
+  std::int64_t Marked = 0;
+  std::unordered_set<std::int32_t> Far;
   std::int32_t Next = 1;
 };
 
@@ -136,20 +156,40 @@ private:
 // player the list does not have). Nothing is clamped to another player, who would then sit at two
 // desks.
 enum TSeatReading : std::uint8_t { srPlayer, srEmpty, srNoNumber, srNoPlayer };
+// Digits alone, at most nine of them (what a save writes): the number without the evaluator, which
+// reads them the same.
+bool PlainDigits(std::string_view text, std::int32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  std::int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  value = v;
+  return true;
+}
 TSeatReading ReadSeat(std::string_view text, bool mayBeEmpty, std::int32_t players, std::int32_t& seat) {
   seat = -1;
   if (text.empty()) return mayBeEmpty ? srEmpty : srNoNumber;
-  TParserMessages messages;
-  const std::int32_t value = TextToInt(text, false, -2147483647, -1, 2147483647, 1, &messages);
-  if (messages.Count() > 0) return srNoNumber;
+  std::int32_t value = 0;
+  if (!PlainDigits(text, value)) {
+    TParserMessages messages;
+    value = TextToInt(text, false, -2147483647, -1, 2147483647, 1, &messages);
+    if (messages.Count() > 0) return srNoNumber;
+  }
   if (value < 0 || value >= players) return srNoPlayer;
   seat = value;
   return srPlayer;
 }
 
 std::optional<TResult> ShortTextResult(std::string_view text) {
-  for (int code = 0; code < ResultCount; ++code)
-    if (text == ResultShortTexts[static_cast<std::size_t>(code)]) return static_cast<TResult>(code);
+  static const std::array<std::string_view, ResultCount> texts = [] {
+    std::array<std::string_view, ResultCount> views{};
+    for (std::size_t code = 0; code < views.size(); ++code) views[code] = ResultShortTexts[code];
+    return views;
+  }();
+  for (std::size_t code = 0; code < texts.size(); ++code)
+    if (text == texts[code]) return static_cast<TResult>(code);
   return std::nullopt;
 }
 
@@ -160,7 +200,9 @@ bool ReadDesk(TTour& tour, std::string_view field, std::int32_t round, std::int3
   const std::size_t dash = field.find('-');
   const std::string_view whiteText = field.substr(0, dash);
   std::string_view rest = dash == std::string_view::npos ? std::string_view{} : field.substr(dash + 1);
-  const std::size_t stop = rest.find_first_of(ResultStart);
+  std::size_t stop = 0;
+  while (stop < rest.size() && !IsResultStart(rest[stop])) ++stop;
+  if (stop == rest.size()) stop = std::string_view::npos;
   const std::string_view blackText = rest.substr(0, stop);
   std::string_view resultText, comment;
   if (stop != std::string_view::npos) {
@@ -177,8 +219,9 @@ bool ReadDesk(TTour& tour, std::string_view field, std::int32_t round, std::int3
     problems.Add(round, index, Translate("the player list is empty; the desk was left out."));
     return false;
   }
-  const std::string players = NumberToText(tour.PlayerCount, ofDisplay);
-  const std::string last = NumberToText(tour.PlayerCount - 1, ofDisplay);
+  // The list's size, for the sentences of a seat naming nobody.
+  const auto players = [&] { return NumberToText(tour.PlayerCount, ofDisplay); };
+  const auto last = [&] { return NumberToText(tour.PlayerCount - 1, ofDisplay); };
   std::int32_t seat = -1;
   switch (ReadSeat(whiteText, false, tour.PlayerCount, seat)) {
   case srNoNumber:
@@ -189,7 +232,7 @@ bool ReadDesk(TTour& tour, std::string_view field, std::int32_t round, std::int3
     problems.Add(round, index,
                  Translate("the white player is number %1, but the player list has only %2 players (0 to %3); the desk "
                  "was left out."),
-                 {std::string(whiteText), players, last});
+                 {std::string(whiteText), players(), last()});
     return false;
   default:
     desk.White = seat;
@@ -203,7 +246,7 @@ bool ReadDesk(TTour& tour, std::string_view field, std::int32_t round, std::int3
     problems.Add(round, index,
                  Translate("the black player is number %1, but the player list has only %2 players (0 to %3); the black "
                  "seat was left empty."),
-                 {std::string(blackText), players, last});
+                 {std::string(blackText), players(), last()});
     break;
   default:
     break;
@@ -238,6 +281,7 @@ std::string TournamentDocumentName(std::string_view fileName) {
 }
 
 TFIDETitle TitleFromText(std::string_view text) {
+  if (text.empty()) return ft;
   for (int i = 0; i < FIDETitleCount; ++i)
     if (SameText(text, FIDETitleNames[static_cast<std::size_t>(i)])) return static_cast<TFIDETitle>(i);
   for (int i = 0; i < FIDETitleCount; ++i)
@@ -476,6 +520,7 @@ void DropByteOrderMarks(std::string& line) {
 // range ends the load with a sentence naming the file, the line, the column and the field.
 std::int32_t PlayerNumber(std::string_view text, const std::string& fileName, std::int32_t line,
                           std::size_t column, TFile& file, TCaptionIndex field) {
+  if (std::int32_t value = 0; PlainDigits(text, value)) return value;
   TParserMessages problems;
   const std::int32_t value = TextToInt(text, false, 0, 0, MaxInt, 1, &problems);
   if (problems.Count() == 0) return value;
@@ -567,29 +612,29 @@ bool LoadPlayerList(TTour& tour, const std::string& fileName) {
     if (lineIndex == 0) DropByteOrderMarks(raw);
     // The header line names the columns after the title; one after the first player is a comment.
     if (!players) columns.Header(raw);
-    const std::string line = DelComment(raw);
+    const std::string_view line = std::string_view(raw).substr(0, raw.find(';'));
     // A line of blanks is as empty as an empty one: a nameless player would shift every desk.
-    if (Trim(line).empty()) continue;
+    if (TrimView(line).empty()) continue;
     players = true;
     std::size_t pos = 1;
     TPlayer player;
-    player.Name = Trim(ReadToChar(line, pos, '\t'));
-    const std::string born = ReadToChar(line, pos, '\t');
+    player.Name = TrimView(ReadToCharView(line, pos, '\t'));
+    const std::string_view born = ReadToCharView(line, pos, '\t');
     player.BornYearOnly = YearOnlyDate(born, player.BornDate);
     if (!player.BornYearOnly) player.BornDate = TextToDate(born, ifFile);
     std::size_t column = pos - 1;
-    player.Rating = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file, ciRating);
+    player.Rating = PlayerNumber(ReadToCharView(line, pos, '\t'), fileName, lineIndex, column, file, ciRating);
     std::int32_t lot = 0;
     column = pos - 1;
     if (pos <= line.size())
-      lot = PlayerNumber(ReadToChar(line, pos, '\t'), fileName, lineIndex, column, file, ciLot);
+      lot = PlayerNumber(ReadToCharView(line, pos, '\t'), fileName, lineIndex, column, file, ciLot);
     player.Lot = lot != 0 ? lot : lots.First();
     lots.Take(player.Lot);
-    player.Club = Trim(ReadToChar(line, pos, '\t'));
-    player.Title = TitleFromText(ReadToChar(line, pos, '\t'));
+    player.Club = TrimView(ReadToCharView(line, pos, '\t'));
+    player.Title = TitleFromText(ReadToCharView(line, pos, '\t'));
     columns.Read(line, pos, lineIndex, player, problems);
     // One free entry per existing round keeps an imported player consistent with the rounds.
-    tour.AddPlayer(player);
+    tour.AddPlayer(std::move(player));
   }
   file.Close();
   problems.ShowAndClear(fileName);
@@ -615,10 +660,14 @@ bool LoadRounds(TTour& tour, const std::string& fileName) {
       tour.Rounds.emplace_back();
       ++tour.RoundCount;
       TRound& round = tour.Rounds.back();
-      std::size_t pos = 1;
+      round.Desks.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1);
       std::int32_t index = 0;
-      while (pos < line.size()) {
-        const std::string field = ReadToChar(line, pos, '\t');
+      // Fields between tabs; one shorter than two characters is no desk.
+      for (std::size_t start = 0; start < line.size();) {
+        std::size_t end = line.find('\t', start);
+        if (end == std::string::npos) end = line.size();
+        const std::string_view field = std::string_view(line).substr(start, end - start);
+        start = end + 1;
         if (field.size() < 2) continue;
         TDesk desk;
         const bool kept = ReadDesk(tour, field, lineIndex, index++, problems, desk);
@@ -661,20 +710,26 @@ void DeriveRoundEntries(TTour& tour) {
   tour.CurrentRound = tour.RoundCount - 1;
   const std::size_t rounds = static_cast<std::size_t>(std::max(tour.RoundCount, 0));
   const std::int32_t count = std::min(std::max(tour.PlayerCount, 0), static_cast<std::int32_t>(tour.Players.size()));
-  for (std::int32_t i = 0; i < count; ++i)
-    tour.Players[static_cast<std::size_t>(i)].Entries.assign(rounds, TRoundEntry{FreeOpponent, 0, 0});
+  const auto players = static_cast<std::size_t>(std::max(count, 0));
   auto isPlayer = [&](std::int32_t index) { return index >= 0 && index < count; };
+  // Round by round into one table (each round's part small enough to stay in the cache, where the
+  // players' own entries lie all over the memory), then player by player out of it.
+  std::vector<TRoundEntry> table(rounds * players, TRoundEntry{FreeOpponent, 0, 0});
   for (std::size_t r = 0; r < rounds && r < tour.Rounds.size(); ++r) {
     const TRound& round = tour.Rounds[r];
+    TRoundEntry* const entries = table.data() + r * players;
     for (std::int32_t d = 0; d < round.DeskCount && static_cast<std::size_t>(d) < round.Desks.size(); ++d) {
       const TDesk& desk = round.Desks[static_cast<std::size_t>(d)];
       if (!isPlayer(desk.White)) continue;
-      tour.Players[static_cast<std::size_t>(desk.White)].Entries[r] =
-          TRoundEntry{desk.Black < 0 ? NoOpponent : desk.Black, 1, desk.Result};
+      entries[static_cast<std::size_t>(desk.White)] = TRoundEntry{desk.Black < 0 ? NoOpponent : desk.Black, 1, desk.Result};
       if (isPlayer(desk.Black))
-        tour.Players[static_cast<std::size_t>(desk.Black)].Entries[r] =
-            TRoundEntry{desk.White, -1, InverseResult(desk.Result)};
+        entries[static_cast<std::size_t>(desk.Black)] = TRoundEntry{desk.White, -1, InverseResult(desk.Result)};
     }
+  }
+  for (std::size_t i = 0; i < players; ++i) {
+    std::vector<TRoundEntry>& entries = tour.Players[i].Entries;
+    entries.resize(rounds);
+    for (std::size_t r = 0; r < rounds; ++r) entries[r] = table[r * players + i];
   }
 }
 

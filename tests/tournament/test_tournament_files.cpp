@@ -387,6 +387,32 @@ TEST_F(TournamentTest, TwoFieldLineFromTheExamples) {
   EXPECT_EQ(t.Rounds[0].DeskCount, 2);
 }
 
+TEST_F(TournamentTest, SeatsInEveryNumberFormReadAsTheEvaluatorReadsThem) {
+  TTour t;
+  for (int i = 0; i < 12; ++i) t.AddPlayer();
+  // Leading zeros, a sign, ten digits and an expression; the black seat ends at the result.
+  Put(Work() + "x.tro", "007-0011+\t+2-3=\t0000000004-5-\t1+0-6+\r\n");
+  ASSERT_TRUE(LoadRounds(t, Work() + "x.tro"));
+  EXPECT_THAT(ShownTexts(), ::testing::IsEmpty());
+  ASSERT_EQ(t.Rounds[0].DeskCount, 4);
+  const std::pair<std::int32_t, std::int32_t> seats[] = {{7, 11}, {2, 3}, {4, 5}, {1, 6}};
+  for (std::size_t d = 0; d < std::size(seats); ++d) {
+    EXPECT_EQ(t.Rounds[0].Desks[d].White, seats[d].first) << d;
+    EXPECT_EQ(t.Rounds[0].Desks[d].Black, seats[d].second) << d;
+  }
+}
+
+TEST_F(TournamentTest, PlayersWithoutALotTakeTheFirstFreeOneWhateverTheOthersHold) {
+  // Lots far beyond the list's size, one taken after the free ones before it, and the largest.
+  Put(Work() + "lots.tpl", "A\t\t0\t200000\r\nB\t\t0\t0\r\nC\t\t0\t2\r\nD\t\t0\t0\r\n"
+                           "E\t\t0\t2147483647\r\nF\t\t0\t0\r\nG\t\t0\t4\r\nH\t\t0\t0\r\n");
+  TTour t;
+  ASSERT_TRUE(LoadPlayerList(t, Work() + "lots.tpl"));
+  std::vector<std::int32_t> lots;
+  for (const TPlayer& p : t.Players) lots.push_back(p.Lot);
+  EXPECT_THAT(lots, ElementsAre(200000, 1, 2, 3, 2147483647, 4, 4, 5));
+}
+
 TEST_F(TournamentTest, NumbersThatAreNoNumbersEndTheLoadAndChangeNothingOnDisk) {
   for (const char* name : {"BadRating", "BadLot", "HugeRating"}) {
     SCOPED_TRACE(name);
