@@ -161,7 +161,10 @@ dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepAp
   return in;
 }
 
-void DutchInitialRanking(TTour& tour) {
+namespace {
+
+// The players in the order of the initial ranking: rating, title, then name, the highest first.
+std::vector<std::int32_t> InitialOrder(const TTour& tour) {
   const std::int32_t n = std::min(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
   std::vector<std::int32_t> order(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
@@ -179,14 +182,64 @@ void DutchInitialRanking(TTour& tour) {
                   names, l - f, false);
     f = l;
   }
+  return order;
+}
+
+} // namespace
+
+void DutchInitialRanking(TTour& tour) {
+  const std::vector<std::int32_t> order = InitialOrder(tour);
   // The list keeps its order: requested byes, withdrawals and players who must not meet name
   // players by their place in it.
-  for (std::int32_t k = 0; k < n; ++k) tour.Players[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])].Lot = k + 1;
+  for (std::size_t k = 0; k < order.size(); ++k) tour.Players[static_cast<std::size_t>(order[k])].Lot = static_cast<std::int32_t>(k) + 1;
+}
+
+void DutchNumberLateEntries(TTour& tour, std::int32_t round) {
+  const std::int32_t n = std::min(tour.PlayerCount, static_cast<std::int32_t>(tour.Players.size()));
+  std::vector<char> joining(static_cast<std::size_t>(std::max(n, 0)), 0), waiting(joining.size(), 0);
+  bool any = false;
+  for (const TLateEntry& e : tour.Absences.LateEntries) {
+    if (e.Player < 0 || e.Player >= n) continue;
+    if (e.FirstRound == round) {
+      joining[static_cast<std::size_t>(e.Player)] = 1;
+      any = true;
+    } else if (e.FirstRound > round) {
+      waiting[static_cast<std::size_t>(e.Player)] = 1;
+    }
+  }
+  if (!any) return;
+  const std::vector<std::int32_t> ranking = InitialOrder(tour);
+  std::vector<std::size_t> place(joining.size());
+  for (std::size_t k = 0; k < ranking.size(); ++k) place[static_cast<std::size_t>(ranking[k])] = k;
+  std::vector<std::int32_t> byLot(joining.size());
+  for (std::int32_t i = 0; i < n; ++i) byLot[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(byLot.begin(), byLot.end(),
+                   [&](std::int32_t a, std::int32_t b) { return PlayerAt(tour, a).Lot < PlayerAt(tour, b).Lot; });
+  std::vector<std::int32_t> settled, joiners, later;
+  for (const std::int32_t p : byLot)
+    (joining[static_cast<std::size_t>(p)] ? joiners : waiting[static_cast<std::size_t>(p)] ? later : settled).push_back(p);
+  std::sort(joiners.begin(), joiners.end(), [&](std::int32_t a, std::int32_t b) {
+    return place[static_cast<std::size_t>(a)] < place[static_cast<std::size_t>(b)];
+  });
+  // Each joins before the first player, in pairing-number order, whom the ranking puts below it.
+  std::vector<std::int32_t> numbered;
+  numbered.reserve(byLot.size());
+  std::size_t j = 0;
+  for (const std::int32_t p : settled) {
+    while (j < joiners.size() && place[static_cast<std::size_t>(joiners[j])] < place[static_cast<std::size_t>(p)])
+      numbered.push_back(joiners[j++]);
+    numbered.push_back(p);
+  }
+  numbered.insert(numbered.end(), joiners.begin() + static_cast<std::ptrdiff_t>(j), joiners.end());
+  numbered.insert(numbered.end(), later.begin(), later.end());
+  for (std::size_t k = 0; k < numbered.size(); ++k)
+    tour.Players[static_cast<std::size_t>(numbered[k])].Lot = static_cast<std::int32_t>(k) + 1;
 }
 
 bool CreateDutchRound(TTour& tour) {
   const std::int32_t r = tour.RoundCount;
   LastPairingStats = {};
+  if (r > 0) DutchNumberLateEntries(tour, r);
   if (r == 0) {
     DutchInitialRanking(tour);
     if (tour.FirstColour == fcDrawn && tour.DrawnColour == fcDrawn)

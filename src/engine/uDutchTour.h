@@ -42,6 +42,11 @@ dutch::TRoundInput DutchInput(const TTour& tour, std::int32_t round, bool keepAp
 // pairing numbers; the list keeps its order.
 void DutchInitialRanking(TTour& tour);
 
+// Before a later round: the late entries who join in it get the pairing number their place in the
+// initial ranking gives (each before the first player, in number order, ranked below it), the
+// numbers after it move down one, and players still to join keep the last numbers.
+void DutchNumberLateEntries(TTour& tour, std::int32_t round);
+
 // The Swiss round of CreateNextRound for the Dutch method; same contract.
 bool CreateDutchRound(TTour& tour);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "engine/uAbsences.h"
 #include "engine/uDesk.h"
@@ -226,6 +227,34 @@ TEST_F(DutchTour, TheRankingOfTheFirstRoundKeepsEveryRecordWithItsPlayer) {
   EXPECT_FALSE(DutchPresent(t, Named(t, "Player A"), 0)) << "Player A asked for the round off";
   // C - D (1-3) would be the first choice; they must not meet.
   EXPECT_EQ(LotDesks(t, 0), "1-4, 3-2");
+}
+
+// A late entry gets the pairing number of its place in the initial ranking when it first plays;
+// the players below it move down one, and one who joins later keeps the last number till then.
+TEST_F(DutchTour, ALateEntryTakesItsPlaceInTheRankingWhenItJoins) {
+  TTour t = Open({{2500, ft}, {2400, ft}, {2300, ft}, {2200, ft}, {2100, ft}, {2000, ft}});
+  ASSERT_TRUE(Pair(t));
+  fixtures::SetResults(t, [](int) { return rsDraw; });
+  for (const auto& [name, rating, round] : {std::tuple{"Second Round", 2350, 1}, std::tuple{"Third Round", 2600, 2}}) {
+    TPlayer late;
+    late.Name = name;
+    late.Rating = rating;
+    late.Lot = 50 + round;
+    t.AddPlayer(late);
+    SetLateEntry(t, t.PlayerCount - 1, round, mpZero);
+  }
+  auto lots = [&] {
+    std::string text;
+    for (const TPlayer& p : t.Players) text += (text.empty() ? "" : " ") + std::to_string(p.Lot);
+    return text;
+  };
+  ASSERT_TRUE(Pair(t));
+  EXPECT_EQ(lots(), "1 2 3 5 6 7 4 8");
+  fixtures::SetResults(t, [](int) { return rsDraw; });
+  ASSERT_TRUE(Pair(t));
+  EXPECT_EQ(lots(), "2 3 4 6 7 8 5 1");
+  bool cancelled = false;
+  EXPECT_TRUE(CheckDutchPairings(t, {}, cancelled).empty());
 }
 
 // Group A of the Baku acceleration stays the first half (rounded up to an even number) of the
