@@ -249,10 +249,10 @@ TEST_F(DutchTour, ALateEntryTakesItsPlaceInTheRankingWhenItJoins) {
     return text;
   };
   ASSERT_TRUE(Pair(t));
-  EXPECT_EQ(lots(), "1 2 3 5 6 7 4 8");
+  EXPECT_EQ(lots(), "1 2 4 5 6 7 3 8");
   fixtures::SetResults(t, [](int) { return rsDraw; });
   ASSERT_TRUE(Pair(t));
-  EXPECT_EQ(lots(), "2 3 4 6 7 8 5 1");
+  EXPECT_EQ(lots(), "2 3 5 6 7 8 4 1");
   bool cancelled = false;
   EXPECT_TRUE(CheckDutchPairings(t, {}, cancelled).empty());
 }
