@@ -23,7 +23,8 @@ std::string TieBreakModifierName(TTieBreakModifier modifier) {
 }
 
 std::string TieBreakLine(const TTieBreak& tieBreak) {
-  return TieBreakCode(tieBreak) + "  " + TieBreakName(tieBreak, true);
+  // The caption the columns show: the program's own tie-breaks in the language of now.
+  return TieBreakCaption(tieBreak) + "  " + TieBreakName(tieBreak, true);
 }
 
 std::vector<std::string> TieBreakLines(const TTieBreakList& list) {

@@ -61,7 +61,7 @@ TEST_F(TieBreakDialog, ListBuiltAndStoredWithTheOptions) {
       // The default, with the note on how it ranks.
       EXPECT_EQ(Lines(d.ListBoxTieBreaks),
                 QStringList({"Buch.  Buchholz of the decided games", "M-Buch.  Median Buchholz of the decided games",
-                             "S-B.  Sonneborn-Berger of the decided games"}));
+                             "SB  Sonneborn-Berger of the decided games"}));
       EXPECT_TRUE(d.LabelDefault->isVisibleTo(&d));
       // The Swiss preset, then Koya with a limit after its second entry.
       Choose(d.ComboBoxPreset, "Individual Swiss");
