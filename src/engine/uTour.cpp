@@ -578,13 +578,41 @@ void TTour::CreateRoundRobin() {
 // ---------------------------------------------------------------------------------------------
 // Swiss and single-elimination pairing (the search itself is in uPairing)
 
+namespace {
+
+// A pairing stopped by an exception (memory on a huge field, an interrupted search): logged with
+// what it said, and told as a failed pairing.
+bool PairingStopped(std::string_view what) {
+  LogException(what, "TTour");
+  Warning(Translate("Pairing failed, can not begin next round."));
+  return false;
+}
+
+} // namespace
+
 bool TTour::CreateNextRound() {
-  if (TourType == ttSwiss && PairingType == ptDutch) return CreateDutchRound(*this);
+  if (TourType == ttSwiss && PairingType == ptDutch) {
+    // The Dutch round is added only once it is paired.
+    try {
+      return CreateDutchRound(*this);
+    } catch (const std::exception& e) {
+      return PairingStopped(e.what());
+    } catch (...) {
+      return PairingStopped("unknown exception");
+    }
+  }
   // Elsewhere the Dutch method pairs as the rating-based one.
   std::vector<std::int32_t> order = RankPlayers(PairingType != ptOld);
   const std::int32_t r = RoundCount;
   LastPairingStats = {};
   bool paired = false, blockedByRestrictions = false;
+  // A round that could not be paired goes again, and with it nothing else: late entries announced
+  // for a later round keep it (dropping rounds would move them to the last round kept).
+  const std::vector<TLateEntry> lateEntries = Absences.LateEntries;
+  auto dropRound = [&] {
+    TruncateRounds(r);
+    Absences.LateEntries = lateEntries;
+  };
   try {
     const std::size_t count = order.size();
     RoundCount = r + 1;
@@ -619,11 +647,14 @@ bool TTour::CreateNextRound() {
       CurrentRound = r;
       return true;
     }
+  } catch (const std::exception& e) {
+    dropRound();
+    return PairingStopped(e.what());
   } catch (...) {
-    TruncateRounds(r);
-    return false;
+    dropRound();
+    return PairingStopped("unknown exception");
   }
-  TruncateRounds(r);
+  dropRound();
   if (blockedByRestrictions && !PairingCancelFlag)
     Warning(Translate("Pairing failed, can not begin next round.") + "\n" +
             Translate(

@@ -179,6 +179,15 @@ TEST_F(AbsenceTest, PairsKeptApartAndTheReasonWhenTheRoundIsImpossible) {
             "Pairing failed, can not begin next round.\nThe players who must not meet make "
             "the round impossible; without them it could be paired.");
   EXPECT_EQ(two.RoundCount, 0);
+  // A late entry announced for the round after keeps it when a round cannot be paired.
+  TPlayer late;
+  late.Name = "Late";
+  late.Lot = 3;
+  two.AddPlayer(late);
+  SetLateEntry(two, 2, 1, mpZero);
+  EXPECT_FALSE(Pair(two));
+  ASSERT_NE(LateEntryOf(two, 2), nullptr);
+  EXPECT_EQ(LateEntryOf(two, 2)->FirstRound, 1);
   EXPECT_EQ(Allow(two, 1, 0), "");
   EXPECT_NE(Allow(two, 1, 0), "");
   EXPECT_TRUE(Pair(two));

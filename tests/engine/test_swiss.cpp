@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 
 #include "engine/uTour.h"
 #include "plain_pairing.h"
@@ -226,6 +227,29 @@ TEST_F(SwissTest, CancelStopsTheSearchAndDropsTheRound) {
   // Without a cancel the same field pairs.
   PairingCancelFlag = false;
   EXPECT_TRUE(t.CreateNextRound());
+}
+
+// A search stopped by an exception (memory on a huge field) drops the round and says the pairing
+// failed, for each method that searches.
+TEST_F(SwissTest, AnExceptionInTheSearchDropsTheRoundAndSaysSo) {
+  struct TThrowingPump : TEventPump {
+    void ProcessMessages() override { throw std::runtime_error("out of memory"); }
+  };
+  for (const TPairingType pairing : {ptOld, ptFIDE}) {
+    SCOPED_TRACE(static_cast<int>(pairing));
+    TTour t = LockedMiddleField(pairing);
+    presenter.Shown.clear();
+    TThrowingPump pump;
+    SetEventPump(&pump);
+    const bool ok = t.CreateNextRound();
+    SetEventPump(nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(t.RoundCount, 1);
+    EXPECT_EQ(t.Players[0].Entries.size(), 1u);
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text, "Pairing failed, can not begin next round.");
+    EXPECT_TRUE(t.CreateNextRound());
+  }
 }
 
 TEST_F(SwissTest, UnpairableFieldFailsWithoutSearching) {
