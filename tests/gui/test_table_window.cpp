@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +20,7 @@
 
 #include "engine/tour_fixtures.h"
 #include "engine/uTexts.h"
+#include "gui/modal.h"
 #include "gui/shots.h"
 #include "gui/uDView.h"
 #include "gui/uMain.h"
@@ -80,20 +80,8 @@ protected:
     for (const std::int32_t row : rows) Grid->Select(0, Grid->PositionOf(row), ssCtrl);
   }
 
-  // Runs `step` on the modal dialog as soon as it is up (the caller then opens it).
-  static void WhenModal(std::function<void(TfPlayer&)> step) {
-    QTimer::singleShot(0, [step = std::move(step)] {
-      QElapsedTimer clock;
-      clock.start();
-      auto* dialog = qobject_cast<TfPlayer*>(QApplication::activeModalWidget());
-      while (dialog == nullptr && clock.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        dialog = qobject_cast<TfPlayer*>(QApplication::activeModalWidget());
-      }
-      ASSERT_NE(dialog, nullptr);
-      step(*dialog);
-    });
-  }
+  // Runs `step` on the player dialog as soon as it is up (the caller then opens it).
+  static void WhenModal(std::function<void(TfPlayer&)> step) { modal::WhenModal<TfPlayer>(std::move(step)); }
   static void Type(QComboBox* field, const QString& text) {
     field->lineEdit()->selectAll();
     QTest::keyClicks(field->lineEdit(), text.isEmpty() ? QString() : text);
