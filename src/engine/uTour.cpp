@@ -213,6 +213,12 @@ void TTour::OrderPlayersByRank() {
 }
 
 void TTour::TruncateRounds(std::int32_t count) {
+  if (std::max(count, 0) > RoundCount) return;
+  DropRounds(count);
+  TruncateAbsences(Absences, std::max(count, 0));
+}
+
+void TTour::DropRounds(std::int32_t count) {
   count = std::max(count, 0);
   if (count > RoundCount) return;
   RoundCount = count;
@@ -221,7 +227,6 @@ void TTour::TruncateRounds(std::int32_t count) {
   for (TPlayer& p : Players)
     if (p.Entries.size() > static_cast<std::size_t>(count)) p.Entries.resize(static_cast<std::size_t>(count));
   CurrentRound = std::min(CurrentRound, RoundCount - 1);
-  TruncateAbsences(Absences, count);
 }
 
 std::int32_t TTour::AddPlayer(TPlayer player) {
@@ -606,13 +611,6 @@ bool TTour::CreateNextRound() {
   const std::int32_t r = RoundCount;
   LastPairingStats = {};
   bool paired = false, blockedByRestrictions = false;
-  // A round that could not be paired goes again, and with it nothing else: late entries announced
-  // for a later round keep it (dropping rounds would move them to the last round kept).
-  const std::vector<TLateEntry> lateEntries = Absences.LateEntries;
-  auto dropRound = [&] {
-    TruncateRounds(r);
-    Absences.LateEntries = lateEntries;
-  };
   try {
     const std::size_t count = order.size();
     RoundCount = r + 1;
@@ -648,13 +646,15 @@ bool TTour::CreateNextRound() {
       return true;
     }
   } catch (const std::exception& e) {
-    dropRound();
+    DropRounds(r);
     return PairingStopped(e.what());
   } catch (...) {
-    dropRound();
+    DropRounds(r);
     return PairingStopped("unknown exception");
   }
-  dropRound();
+  // A round that did not come out goes again, and nothing else: late entries announced for a
+  // later round keep it.
+  DropRounds(r);
   if (blockedByRestrictions && !PairingCancelFlag)
     Warning(Translate("Pairing failed, can not begin next round.") + "\n" +
             Translate(

@@ -219,7 +219,11 @@ public:
   std::int32_t DefaultRounds() const;
   std::int32_t MissingResultCount() const;
   void OrderPlayersByRank();
+  // Drops the rounds from `count` on; late entries who joined in a dropped round join in the
+  // first round that is gone (none before the first).
   void TruncateRounds(std::int32_t count);
+  // Drops the rounds from `count` on and nothing else: a round being paired that did not come out.
+  void DropRounds(std::int32_t count);
   // Appends a player with one free-round entry per existing round; returns its index.
   std::int32_t AddPlayer(TPlayer player = {});
 
