@@ -236,6 +236,26 @@ void DutchNumberLateEntries(TTour& tour, std::int32_t round) {
     tour.Players[static_cast<std::size_t>(numbered[k])].Lot = static_cast<std::int32_t>(k) + 1;
 }
 
+TFirstColour DutchFirstColourPlayed(const TTour& tour) {
+  if (tour.RoundCount <= 0) return fcDrawn;
+  const std::vector<std::int32_t> number = PairingNumbers(tour);
+  std::vector<std::int32_t> byNumber(number.size());
+  for (std::size_t i = 0; i < number.size(); ++i) byNumber[static_cast<std::size_t>(number[i] - 1)] = static_cast<std::int32_t>(i);
+  for (std::size_t k = 0; k < byNumber.size(); ++k) {
+    const std::int32_t p = byNumber[k];
+    const auto& entries = PlayerAt(tour, p).Entries;
+    if (entries.empty() || entries[0].Opponent < 0 || entries[0].Colour == 0) continue;
+    const std::int32_t white = entries[0].Colour > 0 ? p : entries[0].Opponent;
+    const bool colourless = std::any_of(tour.Report.Desks.begin(), tour.Report.Desks.end(), [&](const TReportDesk& d) {
+      return d.Round == 0 && d.White == white && d.Colourless;
+    });
+    if (colourless) continue;
+    // Pairing numbers 1, 3, 5, ... take the initial colour.
+    return (entries[0].Colour > 0) == (k % 2 == 0) ? fcWhite : fcBlack;
+  }
+  return fcDrawn;
+}
+
 bool CreateDutchRound(TTour& tour) {
   const std::int32_t r = tour.RoundCount;
   LastPairingStats = {};

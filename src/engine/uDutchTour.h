@@ -47,6 +47,10 @@ void DutchInitialRanking(TTour& tour);
 // numbers after it move down one, and players still to join keep the last numbers.
 void DutchNumberLateEntries(TTour& tour, std::int32_t round);
 
+// The first board's colour that round 1 shows (the colour of the highest pairing number with a
+// game given colours, for an odd number; the other for an even one); fcDrawn without such a game.
+TFirstColour DutchFirstColourPlayed(const TTour& tour);
+
 // The Swiss round of CreateNextRound for the Dutch method; same contract.
 bool CreateDutchRound(TTour& tour);
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/uDutchTour.h"
 #include "engine/uEloFunctions.h"
 #include "storage/uMsg.h"
 #include "text/uDictionary.h"
@@ -113,6 +114,7 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
     return toRefused;
   }
   constexpr std::int32_t maxInt = std::numeric_limits<std::int32_t>::max();
+  const bool wasDutch = tour.TourType == ttSwiss && tour.PairingType == ptDutch;
   try {
     tour.Name = fields.Title;
     tour.Site = fields.Site;
@@ -142,6 +144,9 @@ TTourOptionsOutcome TourOptionsButtonOk(TTour& tour, const TTourOptionsFields& f
       tour.MustNotMeet.Pairs = *fields.ForbiddenPairs;
       SortMustNotMeet(tour.MustNotMeet);
     }
+    // A tournament paired by another method before takes the first colour its round 1 shows.
+    if (tour.RoundCount > 0 && !wasDutch && tour.TourType == ttSwiss && tour.PairingType == ptDutch)
+      if (const TFirstColour played = DutchFirstColourPlayed(tour); played != fcDrawn) tour.FirstColour = played;
     if (tour.RoundCount == 0 && tour.TourType == ttSwiss && tour.PairingType == ptDutch) {
       if (fields.FirstColour >= 0 && fields.FirstColour < FirstColourCount)
         tour.FirstColour = static_cast<TFirstColour>(fields.FirstColour);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/uDesk.h"
 #include "engine/uPlayer.h"
 #include "engine/ufTournamentOptions.h"
@@ -452,6 +454,18 @@ TEST_F(DialogRules, TheDutchSystemsOptionsAreSetBeforeTheFirstRound) {
   f.Title = "Renamed";
   EXPECT_EQ(TourOptionsButtonOk(t, f), toStored);
   EXPECT_EQ(t.FirstColour, fcDrawn);
+
+  // A tournament paired by another method first takes, with the Dutch system, the first colour
+  // its round 1 shows (pairing number 1 had black, an even one white).
+  for (const auto& [white, black, colour] : {std::tuple{1, 0, fcBlack}, std::tuple{0, 1, fcWhite}}) {
+    TTour other = MakeTour({2000, 1900, 1800, 1700}, ttSwiss, ptFIDE);
+    for (std::int32_t i = 0; i < 4; ++i) other.Players[static_cast<std::size_t>(i)].Lot = i + 1;
+    AddRound(other, {{white, black, rsDraw}, {2 + white, 2 + black, rsDraw}});
+    TTourOptionsFields g = TourOptionsFields(other);
+    g.PairingType = ptDutch;
+    ASSERT_EQ(TourOptionsButtonOk(other, g), toStored);
+    EXPECT_EQ(other.FirstColour, colour);
+  }
 }
 
 TEST_F(DialogRules, PointsAreBoundWhereTheyAreEntered) {
